@@ -1,0 +1,34 @@
+#pragma once
+// The operation bridge: one JSON request {"op", "args"} in, one JSON
+// response {"ok", "result"} or {"ok": false, "error"} out. Hosts move these
+// texts and nothing else; `handle` never throws.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tallyvane {
+
+class Bridge {
+public:
+    Bridge(std::string host, std::filesystem::path databaseFile);
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // Runs one request to completion on the calling thread. Callers that may
+    // call from several threads serialise through a Worker.
+    std::string handle(std::string_view request);
+
+    // The operation name of a request, or "" when it has none; lets a host
+    // keep its own platform operations on its own thread.
+    static std::string operationName(std::string_view request);
+    static std::string success(std::string_view resultJson);
+    static std::string failure(std::string_view message);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tallyvane

@@ -1,0 +1,12 @@
+#include "api/groups.h"
+#include "api/operation_table.h"
+
+namespace tallyvane {
+
+void registerCoreOperations(OperationTable& table) {
+    registerPlatformOperations(table);
+    registerSettingsOperations(table);
+    registerDesignOperations(table);
+}
+
+}  // namespace tallyvane

@@ -1,0 +1,11 @@
+#pragma once
+// One registration function per group of operations.
+namespace tallyvane {
+
+class OperationTable;
+
+void registerPlatformOperations(OperationTable& table);
+void registerSettingsOperations(OperationTable& table);
+void registerDesignOperations(OperationTable& table);
+
+}  // namespace tallyvane

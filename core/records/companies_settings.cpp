@@ -1,0 +1,199 @@
+#include "records/companies_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+#include "design/invoice_design.h"
+#include "storage/database.h"
+
+namespace tallyvane {
+namespace {
+
+constexpr SettingsField fields[] = {
+    {"language", FieldKind::Text, ""},
+    {"theme", FieldKind::Text, ""},
+    {"activeCompanyId", FieldKind::Integer, ""},
+    {"companyName", FieldKind::Text, "name"},
+    {"companyNameArabic", FieldKind::Text, "name_ar"},
+    {"tagline", FieldKind::Text, "tagline"},
+    {"taglineArabic", FieldKind::Text, "tagline_ar"},
+    {"website", FieldKind::Text, "website"},
+    {"address", FieldKind::Text, "address"},
+    {"addressArabic", FieldKind::Text, "address_ar"},
+    {"phone", FieldKind::Text, "phone"},
+    {"email", FieldKind::Text, "email"},
+    {"taxNumber", FieldKind::Text, "tax_number"},
+    {"logo", FieldKind::Text, "logo"},
+    {"invoicePrefix", FieldKind::Text, "invoice_prefix"},
+    {"invoiceNumberLength", FieldKind::Integer, "invoice_number_length"},
+    {"nextInvoiceNumber", FieldKind::Integer, "next_invoice_number"},
+    {"defaultCurrency", FieldKind::Text, "default_currency"},
+    {"defaultInvoiceLanguage", FieldKind::Text, "default_invoice_language"},
+    {"defaultTaxRate", FieldKind::Number, "default_tax_rate"},
+    {"defaultDueDays", FieldKind::Integer, "default_due_days"},
+    {"defaultNotes", FieldKind::Text, "default_notes"},
+    {"defaultNotesArabic", FieldKind::Text, "default_notes_ar"},
+    {"invoiceDesign", FieldKind::Design, "invoice_design"},
+    {"proposalPrefix", FieldKind::Text, "proposal_prefix"},
+    {"nextProposalNumber", FieldKind::Integer, "next_proposal_number"},
+    {"defaultValidityDays", FieldKind::Integer, "default_validity_days"},
+};
+
+// The number a stored text spells, as a JS Number() would read it; nullopt
+// when it is not a finite number.
+std::optional<double> parseNumber(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n\r\f\v");
+    if (first == std::string::npos) return 0.0;  // an empty text reads as 0
+    const auto last = text.find_last_not_of(" \t\n\r\f\v");
+    const std::string s = text.substr(first, last - first + 1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
+        // from_chars does not take a leading "+", hex, or "Infinity": the forms
+        // that remain are either non-finite or rare enough to keep the default.
+        if (s.size() > 1 && s[0] == '+') return parseNumber(s.substr(1));
+        return std::nullopt;
+    }
+    return value;
+}
+
+Json numberJson(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 9.0e15) return static_cast<long long>(v);
+    return v;
+}
+
+}  // namespace
+
+const SettingsField* settingsFields(std::size_t& count) {
+    count = std::size(fields);
+    return fields;
+}
+
+const SettingsField* findSettingsField(std::string_view name) {
+    for (const auto& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+bool isCompanyField(std::string_view name) {
+    const auto* f = findSettingsField(name);
+    return f && !f->column.empty();
+}
+
+std::string settingsKey(std::string_view field) {
+    std::string key;
+    for (const char c : field) {
+        if (c >= 'A' && c <= 'Z') {
+            key += '_';
+            key += static_cast<char>(c - 'A' + 'a');
+        } else {
+            key += c;
+        }
+    }
+    return key;
+}
+
+Json defaultSettings() {
+    return Json{
+        {"language", "en"},
+        {"theme", "light"},
+        {"activeCompanyId", 1},
+        {"companyName", ""},
+        {"companyNameArabic", ""},
+        {"tagline", ""},
+        {"taglineArabic", ""},
+        {"website", ""},
+        {"address", ""},
+        {"addressArabic", ""},
+        {"phone", ""},
+        {"email", ""},
+        {"taxNumber", ""},
+        {"logo", ""},
+        {"invoicePrefix", "INV-"},
+        {"invoiceNumberLength", 5},
+        {"nextInvoiceNumber", 1},
+        {"defaultCurrency", "IQD"},
+        {"defaultInvoiceLanguage", "en"},
+        {"defaultTaxRate", 0},
+        {"defaultDueDays", 30},
+        {"defaultNotes", ""},
+        {"defaultNotesArabic", ""},
+        {"invoiceDesign", defaultDesign()},
+        {"proposalPrefix", "QT-"},
+        {"nextProposalNumber", 1},
+        {"defaultValidityDays", 30},
+    };
+}
+
+Json loadSettings(Database& db) {
+    Json settings = defaultSettings();
+    for (const auto& row : db.select("SELECT key, value FROM settings")) {
+        const std::string key = row["key"].toText();
+        for (const auto& f : fields) {
+            if (settingsKey(f.name) != key) continue;
+            const std::string text = row["value"].toText();
+            const std::string name(f.name);
+            switch (f.kind) {
+                case FieldKind::Design: {
+                    const Json parsed = Json::parse(text, nullptr, false);
+                    if (!parsed.is_discarded()) settings[name] = normalizeDesign(parsed);
+                    break;
+                }
+                case FieldKind::Integer:
+                case FieldKind::Number:
+                    if (const auto n = parseNumber(text)) settings[name] = numberJson(*n);
+                    break;
+                case FieldKind::Text: settings[name] = text; break;
+            }
+        }
+    }
+    return settings;
+}
+
+Json listCompanies(Database& db) {
+    Json list = Json::array();
+    const auto rows = db.select(
+        "SELECT c.id, c.name, c.name_ar, c.logo, c.invoice_prefix, "
+        "(SELECT COUNT(*) FROM invoices i WHERE i.company_id = c.id) AS invoice_count, "
+        "(SELECT COUNT(*) FROM customers cu WHERE cu.company_id = c.id) AS customer_count, "
+        "(SELECT COUNT(*) FROM products p WHERE p.company_id = c.id) AS product_count "
+        "FROM companies c ORDER BY c.id");
+    for (const auto& row : rows) {
+        list.push_back({
+            {"id", row["id"].toInt()},
+            {"name", row["name"].toText()},
+            {"nameArabic", row["name_ar"].toText()},
+            {"logo", row["logo"].toText()},
+            {"invoicePrefix", row["invoice_prefix"].toText()},
+            {"invoiceCount", row["invoice_count"].toInt()},
+            {"customerCount", row["customer_count"].toInt()},
+            {"productCount", row["product_count"].toInt()},
+        });
+    }
+    return list;
+}
+
+std::optional<Json> getCompanyProfile(Database& db, std::int64_t companyId) {
+    const auto rows = db.select("SELECT * FROM companies WHERE id = $1", {companyId});
+    if (rows.empty()) return std::nullopt;
+    const Row& row = rows.front();
+    Json profile = Json::object();
+    for (const auto& f : fields) {
+        if (f.column.empty()) continue;
+        const Value& v = row[f.column];
+        const std::string name(f.name);
+        switch (f.kind) {
+            case FieldKind::Text: profile[name] = v.toText(); break;
+            case FieldKind::Integer: profile[name] = v.toInt(); break;
+            case FieldKind::Number: profile[name] = numberJson(v.toDouble()); break;
+            case FieldKind::Design: profile[name] = parseStoredDesign(v.toText()); break;
+        }
+    }
+    return profile;
+}
+
+}  // namespace tallyvane

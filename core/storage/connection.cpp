@@ -1,0 +1,38 @@
+#include "storage/connection.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "error.h"
+#include "storage/database.h"
+#include "storage/migrations.h"
+
+namespace tallyvane {
+
+std::filesystem::path defaultDatabasePath() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
+    else throw Error("Cannot find the configuration folder: neither XDG_CONFIG_HOME nor HOME is set");
+    return base / "com.tallyvane.app" / "invoice.db";
+}
+
+Connection::Connection(std::filesystem::path file) : file_(std::move(file)) {}
+Connection::~Connection() = default;
+
+Database& Connection::database() {
+    std::lock_guard lock(mutex_);
+    if (db_) return *db_;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec) throw Error("Could not create " + file_.parent_path().string() + ": " + ec.message());
+    auto db = std::make_unique<Database>(file_);
+    migrate(*db);
+    // Write-ahead logging only once the file is known to be ours and current:
+    // switching modes rewrites the header, and a refused file must stay as it was.
+    db->executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    db_ = std::move(db);
+    return *db_;
+}
+
+}  // namespace tallyvane

@@ -1,0 +1,249 @@
+// The statements of each migration exactly as first released. Never edit a
+// released script: its checksum is recorded in every user's database.
+#include "storage/migrations.h"
+
+namespace tallyvane {
+namespace {
+
+constexpr std::string_view initialSchema = R"sql(CREATE TABLE IF NOT EXISTS customers (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    name_ar TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    phone TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '',
+    address_ar TEXT NOT NULL DEFAULT '',
+    tax_number TEXT NOT NULL DEFAULT '',
+    notes TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL DEFAULT (datetime('now')),
+    updated_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+
+CREATE TABLE IF NOT EXISTS products (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    name_ar TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    unit TEXT NOT NULL DEFAULT '',
+    unit_price REAL NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL DEFAULT (datetime('now')),
+    updated_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+
+CREATE TABLE IF NOT EXISTS invoices (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    invoice_number TEXT NOT NULL UNIQUE,
+    invoice_date TEXT NOT NULL,
+    due_date TEXT,
+    customer_id INTEGER NOT NULL REFERENCES customers(id),
+    currency TEXT NOT NULL DEFAULT 'IQD',
+    language TEXT NOT NULL DEFAULT 'en' CHECK (language IN ('en', 'ar', 'bilingual')),
+    subtotal REAL NOT NULL DEFAULT 0,
+    discount REAL NOT NULL DEFAULT 0,
+    tax_rate REAL NOT NULL DEFAULT 0,
+    tax REAL NOT NULL DEFAULT 0,
+    total REAL NOT NULL DEFAULT 0,
+    paid REAL NOT NULL DEFAULT 0,
+    balance REAL NOT NULL DEFAULT 0,
+    notes TEXT NOT NULL DEFAULT '',
+    notes_ar TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL DEFAULT 'draft' CHECK (status IN ('draft', 'sent', 'partial', 'paid', 'cancelled')),
+    created_at TEXT NOT NULL DEFAULT (datetime('now')),
+    updated_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+
+CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(customer_id);
+
+CREATE INDEX IF NOT EXISTS idx_invoices_date ON invoices(invoice_date);
+
+CREATE TABLE IF NOT EXISTS invoice_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    invoice_id INTEGER NOT NULL REFERENCES invoices(id) ON DELETE CASCADE,
+    product_id INTEGER REFERENCES products(id) ON DELETE SET NULL,
+    position INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL,
+    description_ar TEXT NOT NULL DEFAULT '',
+    quantity REAL NOT NULL DEFAULT 1,
+    unit_price REAL NOT NULL DEFAULT 0,
+    total REAL NOT NULL DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS idx_invoice_items_invoice ON invoice_items(invoice_id);
+
+CREATE TABLE IF NOT EXISTS payments (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    invoice_id INTEGER NOT NULL REFERENCES invoices(id) ON DELETE CASCADE,
+    amount REAL NOT NULL,
+    payment_date TEXT NOT NULL,
+    method TEXT NOT NULL DEFAULT 'cash',
+    reference TEXT NOT NULL DEFAULT '',
+    notes TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+
+CREATE INDEX IF NOT EXISTS idx_payments_invoice ON payments(invoice_id);
+)sql";
+
+constexpr std::string_view settings = R"sql(CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+
+INSERT OR IGNORE INTO settings (key, value) VALUES
+    ('language', 'en'),
+    ('theme', 'light'),
+    ('default_currency', 'IQD'),
+    ('default_invoice_language', 'en'),
+    ('invoice_prefix', 'INV-'),
+    ('invoice_number_length', '5'),
+    ('next_invoice_number', '1'),
+    ('default_tax_rate', '0'),
+    ('default_due_days', '30');
+)sql";
+
+constexpr std::string_view companies = R"sql(CREATE TABLE IF NOT EXISTS companies (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL DEFAULT '',
+    name_ar TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '',
+    address_ar TEXT NOT NULL DEFAULT '',
+    phone TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    tax_number TEXT NOT NULL DEFAULT '',
+    logo TEXT NOT NULL DEFAULT '',
+    invoice_prefix TEXT NOT NULL DEFAULT 'INV-',
+    invoice_number_length INTEGER NOT NULL DEFAULT 5,
+    next_invoice_number INTEGER NOT NULL DEFAULT 1,
+    default_currency TEXT NOT NULL DEFAULT 'IQD',
+    default_invoice_language TEXT NOT NULL DEFAULT 'en',
+    default_tax_rate REAL NOT NULL DEFAULT 0,
+    default_due_days INTEGER NOT NULL DEFAULT 30,
+    default_notes TEXT NOT NULL DEFAULT '',
+    default_notes_ar TEXT NOT NULL DEFAULT '',
+    invoice_design TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL DEFAULT (datetime('now')),
+    updated_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+
+INSERT INTO companies (id, name, name_ar, address, address_ar, phone, email, tax_number, logo,
+    invoice_prefix, invoice_number_length, next_invoice_number,
+    default_currency, default_invoice_language, default_tax_rate, default_due_days,
+    default_notes, default_notes_ar, invoice_design)
+SELECT
+    1,
+    COALESCE((SELECT value FROM settings WHERE key = 'company_name'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'company_name_arabic'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'address'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'address_arabic'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'phone'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'email'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'tax_number'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'logo'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'invoice_prefix'), 'INV-'),
+    CAST(COALESCE((SELECT value FROM settings WHERE key = 'invoice_number_length'), '5') AS INTEGER),
+    CAST(COALESCE((SELECT value FROM settings WHERE key = 'next_invoice_number'), '1') AS INTEGER),
+    COALESCE((SELECT value FROM settings WHERE key = 'default_currency'), 'IQD'),
+    COALESCE((SELECT value FROM settings WHERE key = 'default_invoice_language'), 'en'),
+    CAST(COALESCE((SELECT value FROM settings WHERE key = 'default_tax_rate'), '0') AS REAL),
+    CAST(COALESCE((SELECT value FROM settings WHERE key = 'default_due_days'), '30') AS INTEGER),
+    COALESCE((SELECT value FROM settings WHERE key = 'default_notes'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'default_notes_arabic'), ''),
+    COALESCE((SELECT value FROM settings WHERE key = 'invoice_design'), '')
+WHERE NOT EXISTS (SELECT 1 FROM companies);
+
+ALTER TABLE customers ADD COLUMN company_id INTEGER REFERENCES companies(id);
+
+ALTER TABLE products ADD COLUMN company_id INTEGER REFERENCES companies(id);
+
+ALTER TABLE invoices ADD COLUMN company_id INTEGER REFERENCES companies(id);
+
+UPDATE customers SET company_id = 1 WHERE company_id IS NULL;
+
+UPDATE products SET company_id = 1 WHERE company_id IS NULL;
+
+UPDATE invoices SET company_id = 1 WHERE company_id IS NULL;
+
+CREATE INDEX IF NOT EXISTS idx_customers_company ON customers(company_id);
+
+CREATE INDEX IF NOT EXISTS idx_products_company ON products(company_id);
+
+CREATE INDEX IF NOT EXISTS idx_invoices_company ON invoices(company_id);
+
+INSERT OR IGNORE INTO settings (key, value) VALUES ('active_company_id', '1');
+)sql";
+
+constexpr std::string_view proposals = R"sql(ALTER TABLE companies ADD COLUMN proposal_prefix TEXT NOT NULL DEFAULT 'QT-';
+
+ALTER TABLE companies ADD COLUMN next_proposal_number INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE companies ADD COLUMN default_validity_days INTEGER NOT NULL DEFAULT 30;
+
+CREATE TABLE IF NOT EXISTS proposals (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    company_id INTEGER NOT NULL REFERENCES companies(id),
+    proposal_number TEXT NOT NULL,
+    proposal_date TEXT NOT NULL,
+    valid_until TEXT,
+    customer_id INTEGER NOT NULL REFERENCES customers(id),
+    currency TEXT NOT NULL DEFAULT 'IQD',
+    language TEXT NOT NULL DEFAULT 'en' CHECK (language IN ('en', 'ar', 'bilingual')),
+    subtotal REAL NOT NULL DEFAULT 0,
+    discount REAL NOT NULL DEFAULT 0,
+    tax_rate REAL NOT NULL DEFAULT 0,
+    tax REAL NOT NULL DEFAULT 0,
+    total REAL NOT NULL DEFAULT 0,
+    notes TEXT NOT NULL DEFAULT '',
+    notes_ar TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL DEFAULT 'draft' CHECK (status IN ('draft', 'sent', 'accepted', 'rejected', 'converted')),
+    invoice_id INTEGER REFERENCES invoices(id) ON DELETE SET NULL,
+    created_at TEXT NOT NULL DEFAULT (datetime('now')),
+    updated_at TEXT NOT NULL DEFAULT (datetime('now')),
+    UNIQUE (company_id, proposal_number)
+);
+
+CREATE INDEX IF NOT EXISTS idx_proposals_company ON proposals(company_id);
+
+CREATE INDEX IF NOT EXISTS idx_proposals_customer ON proposals(customer_id);
+
+CREATE TABLE IF NOT EXISTS proposal_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    proposal_id INTEGER NOT NULL REFERENCES proposals(id) ON DELETE CASCADE,
+    product_id INTEGER REFERENCES products(id) ON DELETE SET NULL,
+    position INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL,
+    description_ar TEXT NOT NULL DEFAULT '',
+    quantity REAL NOT NULL DEFAULT 1,
+    unit_price REAL NOT NULL DEFAULT 0,
+    total REAL NOT NULL DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS idx_proposal_items_proposal ON proposal_items(proposal_id);
+)sql";
+
+constexpr std::string_view quotationNumber = R"sql(ALTER TABLE invoices ADD COLUMN quotation_number TEXT NOT NULL DEFAULT '';
+
+UPDATE invoices
+SET quotation_number = COALESCE((SELECT p.proposal_number FROM proposals p WHERE p.invoice_id = invoices.id LIMIT 1), '');
+)sql";
+
+constexpr std::string_view companyLetterhead = R"sql(ALTER TABLE companies ADD COLUMN tagline TEXT NOT NULL DEFAULT '';
+
+ALTER TABLE companies ADD COLUMN tagline_ar TEXT NOT NULL DEFAULT '';
+
+ALTER TABLE companies ADD COLUMN website TEXT NOT NULL DEFAULT '';
+)sql";
+
+constexpr Migration list[] = {
+    {1, "initial_schema", initialSchema},
+    {2, "settings", settings},
+    {3, "companies", companies},
+    {4, "proposals", proposals},
+    {5, "quotation_number", quotationNumber},
+    {6, "company_letterhead", companyLetterhead},
+};
+
+}  // namespace
+
+std::span<const Migration> migrations() { return list; }
+
+}  // namespace tallyvane

@@ -1,0 +1,13 @@
+// Until the WebKitGTK window lands, every start uses the browser host.
+#include "browser_host.h"
+#include "desktop_host.h"
+
+#include <iostream>
+
+namespace tallyvane {
+
+bool desktopAvailable() { return false; }
+
+int runDesktopHost(int, char**, const Options& options) { return runBrowserHost(options); }
+
+}  // namespace tallyvane

@@ -1,0 +1,58 @@
+#include "api/bridge.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.h"
+
+namespace tallyvane {
+namespace {
+
+using nlohmann::json;
+
+class BridgeTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    Bridge bridge{"browser", dir / "invoice.db"};
+
+    json send(std::string_view request) { return json::parse(bridge.handle(request)); }
+};
+
+TEST_F(BridgeTest, AnswersNamedOperationsWithTheirResult) {
+    EXPECT_EQ(send(R"({"op":"appVersion"})"), json::parse(R"({"ok":true,"result":"0.1.0"})"));
+    EXPECT_EQ(send(R"({"op":"host","args":{}})")["result"], "browser");
+}
+
+TEST_F(BridgeTest, MalformedRequestsFailWithAClearText) {
+    struct Case {
+        const char* request;
+        const char* error;
+    } cases[] = {
+        {"not json", "The request is not a JSON object"},
+        {"[1,2]", "The request is not a JSON object"},
+        {R"({"args":{}})", "The request names no operation (\"op\" must be a text)"},
+        {R"({"op":7})", "The request names no operation (\"op\" must be a text)"},
+        {R"({"op":"appVersion","args":[]})", "The arguments of appVersion must be an object"},
+        {R"({"op":"dropEverything"})", "Unknown operation: dropEverything"},
+    };
+    for (const auto& c : cases) {
+        const json reply = send(c.request);
+        EXPECT_EQ(reply["ok"], false) << c.request;
+        EXPECT_EQ(reply["error"], c.error) << c.request;
+    }
+}
+
+TEST_F(BridgeTest, PlatformOperationsDoNotOpenTheDatabase) {
+    send(R"({"op":"appVersion"})");
+    EXPECT_FALSE(std::filesystem::exists(dir / "invoice.db"));
+    send(R"({"op":"listCompanies"})");
+    EXPECT_TRUE(std::filesystem::exists(dir / "invoice.db"));
+}
+
+TEST_F(BridgeTest, UnicodeTextsSurviveTheRoundTrip) {
+    const json reply = send(R"({"op":"parseStoredDesign","args":{"text":"{\"title\":\"\u00e9\"}"}})");
+    EXPECT_EQ(reply["result"]["title"], "é");
+}
+
+}  // namespace
+}  // namespace tallyvane
