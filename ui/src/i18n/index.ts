@@ -21,6 +21,10 @@ export function t(key: TranslationKey, values: Record<string, string | number> =
   const [namespace, path] = key.split(':') as [keyof Dictionary, string];
   let node: unknown = dictionary[namespace];
   for (const part of path.split('.')) node = (node as Record<string, unknown> | undefined)?.[part];
-  const text = typeof node === 'string' ? node : key;
+  return interpolate(typeof node === 'string' ? node : key, values);
+}
+
+/** Replaces each {{name}} by its value as plain text; unknown names stay as written. */
+export function interpolate(text: string, values: Record<string, string | number>): string {
   return text.replace(/\{\{\s*(\w+)\s*\}\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
 }

@@ -1,0 +1,88 @@
+// Starts `tallyvane --serve` on a free port with a private data folder, and
+// Debian's Chromium to look at it.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { chromium, type Browser, type Page } from 'playwright-core';
+
+export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
+export const token = 'e2e-token';
+
+export interface ServedApp {
+  /** The address with the token, as the app printed it. */
+  url: string;
+  origin: string;
+  configHome: string;
+  stop(): Promise<number | null>;
+}
+
+/** Starts the browser host; `configHome` defaults to a fresh temporary folder. */
+export async function serve(configHome?: string): Promise<ServedApp> {
+  const home = configHome ?? mkdtempSync(join(tmpdir(), 'tallyvane-e2e-'));
+  const child: ChildProcess = spawn(executable, ['--serve', '--port', '0', '--token', token, '--no-open'], {
+    env: { ...process.env, XDG_CONFIG_HOME: home },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const line = await new Promise<string>((done, fail) => {
+    const lines = createInterface({ input: child.stdout! });
+    lines.once('line', done);
+    child.once('exit', (code) => fail(new Error(`tallyvane exited with ${code} before serving`)));
+  });
+  const url = line.replace('Tallyvane is serving at ', '').trim();
+  return {
+    url,
+    origin: new URL(url).origin,
+    configHome: home,
+    stop: () =>
+      new Promise((done) => {
+        child.once('exit', (code) => {
+          if (!configHome) rmSync(home, { recursive: true, force: true });
+          done(code);
+        });
+        child.kill('SIGTERM');
+      }),
+  };
+}
+
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+/** A page that has opened the app (so it carries the session cookie). */
+export async function openApp(browser: Browser, app: ServedApp, path = '/'): Promise<Page> {
+  const page = await browser.newPage();
+  await page.goto(app.url);
+  if (path !== '/') await page.goto(`${app.origin}/#${path}`);
+  return page;
+}
+
+/** Runs one operation through the page's own bridge session. */
+export async function op<T>(page: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
+  const reply = await page.evaluate(
+    async ([n, a]) => {
+      const response = await fetch('/bridge', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ op: n, args: a }),
+      });
+      return response.json();
+    },
+    [name, args] as const,
+  );
+  if (!reply.ok) throw new Error(reply.error);
+  return reply.result as T;
+}

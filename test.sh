@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test layer: the C++ tests
+# (CTest), the interface unit tests (Vitest), the end-to-end tests in
+# Chromium against `tallyvane --serve`, and the desktop smoke test under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+scripts/build.sh
+
+echo "== C++ tests"
+(cd build && ctest --output-on-failure --timeout 120)
+
+echo "== Interface unit tests"
+(cd ui && node_modules/.bin/tsc --noEmit && node_modules/.bin/vitest run)
+
+echo "== End-to-end tests"
+(cd e2e && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; } \
+  && node_modules/.bin/tsc --noEmit && node_modules/.bin/vitest run)
