@@ -14,13 +14,24 @@ afterAll(async () => {
 });
 
 describe('start-up', () => {
-  test('the served page goes from loading to the running frame', async () => {
+  test('the served page shows Loading… until the first operations answer, then the frame', async () => {
     const app = await serve();
     try {
-      const page = await openApp(browser, app);
+      const page = await browser.newPage();
+      let release!: () => void;
+      const held = new Promise<void>((done) => (release = done));
+      await page.route('**/bridge', async (route) => {
+        await held;
+        await route.continue();
+      });
+      await page.goto(app.url);
+      await page.getByText('Loading…').waitFor();
       expect(await page.getAttribute('html', 'lang')).toBe('en');
+      expect(await page.getAttribute('html', 'dir')).toBe('ltr');
       expect(await page.title()).toBe('Tallyvane');
+      release();
       await page.getByTestId('frame').waitFor();
+      expect(await page.getByText('Loading…').count()).toBe(0);
     } finally {
       expect(await app.stop()).toBe(0);
     }

@@ -87,6 +87,9 @@ int runBrowserHost(const Options& options) {
     Bridge bridge("browser", defaultDatabasePath());
     Worker worker;
     httplib::Server server;
+    // Idle keep-alive connections hold a server thread until they time out,
+    // and stopping waits for them: keep that wait short.
+    server.set_keep_alive_timeout(1);
 
     const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
