@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,20 +19,11 @@ namespace {
 // A design read from stored text holding one member over the defaults.
 Json storedWith(const std::string& member) { return parseStoredDesign("{" + member + "}"); }
 
-TEST(InvoiceDesign, theDefaultRecordHasThe55FieldsInTheirDefinedOrder) {
-    const std::vector<std::string> order = {
-        "accentColor", "paperSize", "orientation", "fontSize", "margin", "headerLayout", "tableStyle", "logoSize",
-        "companyNameColor", "companyNameFontEn", "companyNameFontAr", "companyNameSize", "companyNameBold", "title",
-        "titleArabic", "footer", "footerArabic", "showLogo", "showCompanyAddress", "showCompanyContact",
-        "showTaxNumbers", "showCustomerContact", "showDueDate", "showItemNumbers", "showNotes", "showPayments",
-        "showStamp", "showFooter", "watermarkType", "watermarkText", "watermarkTextArabic", "watermarkImage",
-        "watermarkColor", "watermarkOpacity", "watermarkSize", "watermarkRotation", "showSignature", "signatureImage",
-        "signatureSize", "signatureLabel", "signatureLabelArabic", "signerName", "signerNameArabic",
-        "showCompanyStamp", "companyStampImage", "companyStampSize", "companyStampPlacement", "stampX", "stampY",
-        "stampWidth", "stampRotation", "stampAnchor", "signOffPosition", "signatureX", "signatureY"};
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : defaultDesign().items()) keys.push_back(key);
-    EXPECT_EQ(keys, order);
+TEST(InvoiceDesign, theDefaultRecordIsTheSharedOneWithIts55FieldsInTheirDefinedOrder) {
+    std::ifstream in(std::string(TALLYVANE_VECTORS_DIR) + "/design.json");
+    const Json shared = Json::parse(in)["default"];
+    EXPECT_EQ(shared.size(), 55u);
+    EXPECT_EQ(defaultDesign(), shared);  // ordered: the key order is compared too
     // Whole numbers stay whole in the stored text.
     const std::string text = defaultDesign().dump();
     EXPECT_NE(text.find(R"("watermarkOpacity":10,"watermarkSize":"medium","watermarkRotation":-30)"), std::string::npos);

@@ -1,6 +1,7 @@
 import { call } from '../platform/bridge';
+import type { InvoiceDesign } from './design';
 
-export type InvoiceDesign = Record<string, string | number | boolean>;
+export type { InvoiceDesign };
 
 /** The 3 global settings and the 24 fields of the active company's profile. */
 export interface AppSettings {
