@@ -7,6 +7,10 @@ void registerCoreOperations(OperationTable& table) {
     registerPlatformOperations(table);
     registerSettingsOperations(table);
     registerDesignOperations(table);
+    registerInvoiceOperations(table);
+    registerPaymentOperations(table);
+    registerProposalOperations(table);
+    registerReportOperations(table);
 }
 
 }  // namespace tallyvane

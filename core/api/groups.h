@@ -7,5 +7,9 @@ class OperationTable;
 void registerPlatformOperations(OperationTable& table);
 void registerSettingsOperations(OperationTable& table);
 void registerDesignOperations(OperationTable& table);
+void registerInvoiceOperations(OperationTable& table);
+void registerPaymentOperations(OperationTable& table);
+void registerProposalOperations(OperationTable& table);
+void registerReportOperations(OperationTable& table);
 
 }  // namespace tallyvane

@@ -1,0 +1,26 @@
+#include <nlohmann/json.hpp>
+
+#include "api/groups.h"
+#include "api/operation_table.h"
+#include "error.h"
+#include "records/money.h"
+#include "records/reports.h"
+
+namespace tallyvane {
+
+void registerReportOperations(OperationTable& table) {
+    table.add("reportYears", [](OperationContext& ctx, const Args& args) {
+        return Json(reportYears(ctx.db(), args.integer("companyId"), args.date("today", todayDate())));
+    });
+    table.add("computeReportFigures", [](OperationContext& ctx, const Args& args) {
+        const std::int64_t year = args.integer("year");
+        if (year < 0 || year > 9999) badArgument("year", "a year between 0 and 9999");
+        return computeReportFigures(ctx.db(), args.integer("companyId"), static_cast<int>(year),
+                                    args.text("currency"), args.date("today", todayDate()));
+    });
+    table.add("dashboardFigures", [](OperationContext& ctx, const Args& args) {
+        return dashboardFigures(ctx.db(), args.integer("companyId"), args.date("today", todayDate()));
+    });
+}
+
+}  // namespace tallyvane
