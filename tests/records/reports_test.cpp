@@ -1,0 +1,108 @@
+#include "records/reports.h"
+
+#include "records/invoices.h"
+#include "records/payments.h"
+#include "records_fixture.h"
+
+namespace tallyvane {
+namespace {
+
+using test::draftFor;
+using test::line;
+
+class ReportsTest : public test::RecordsTest {
+protected:
+    std::int64_t acme = addCustomer("Acme", "أكمي");
+    const std::string today = "2025-06-15";
+
+    std::int64_t invoice(const std::string& date, double total, const std::string& status = "sent",
+                         std::int64_t customer = 0, const std::string& currency = "IQD", const std::string& due = "") {
+        InvoiceDraft d = draftFor(customer ? customer : acme, currency, {line(1, total)});
+        d.invoiceDate = date;
+        d.dueDate = due;
+        const std::int64_t id = createInvoice(db, d, 1);
+        setInvoiceStatus(db, id, status);
+        return id;
+    }
+    void pay(std::int64_t id, double amount, const std::string& date) { addPayment(db, {id, amount, date, "cash", "", ""}); }
+    Json figures(int year, const std::string& currency = "IQD") {
+        return computeReportFigures(db, 1, year, currency, today);
+    }
+};
+
+TEST_F(ReportsTest, YearChoicesAreTheCurrentYearAndEveryInvoiceYearNewestFirst) {
+    EXPECT_EQ(reportYears(db, 1, today), (std::vector<int>{2025}));
+    invoice("2019-12-31", 1, "draft");
+    invoice("2023-01-01", 1, "cancelled", 0, "USD");
+    invoice("2023-05-05", 1);
+    invoice("2027-02-02", 1);
+    const std::int64_t old = invoice("2021-07-07", 1);
+    pay(old, 1, "2022-01-01");  // payment dates add no years
+    EXPECT_EQ(reportYears(db, 1, today), (std::vector<int>{2027, 2025, 2023, 2021, 2019}));
+    EXPECT_EQ(reportYears(db, 2, today), (std::vector<int>{2025}));
+}
+
+TEST_F(ReportsTest, InvoicedFollowsTheInvoiceDateAndCollectedThePaymentDate) {
+    const std::int64_t march = invoice("2024-03-10", 1000);
+    pay(march, 1000, "2025-01-05");
+    const Json y2024 = figures(2024);
+    EXPECT_EQ(y2024["months"][2], (Json{{"invoiced", 1000.0}, {"collected", 0.0}, {"count", 1}}));
+    EXPECT_EQ(y2024["totals"], (Json{{"invoiced", 1000.0}, {"collected", 0.0}, {"outstanding", 0.0}, {"count", 1}}));
+    const Json y2025 = figures(2025);
+    EXPECT_EQ(y2025["months"][0]["collected"], 1000.0);
+    EXPECT_EQ(y2025["totals"]["invoiced"], 0.0);
+    EXPECT_EQ(y2025["totals"]["collected"], 1000.0);
+    EXPECT_EQ(y2025["months"].size(), 12u);
+}
+
+TEST_F(ReportsTest, DraftsCancelledAndOtherCurrenciesCountOnlyWhereTheRulesSay) {
+    invoice("2025-02-01", 100, "draft");
+    const std::int64_t cancelled = invoice("2025-02-02", 200, "sent");
+    pay(cancelled, 50, "2025-02-03");
+    setInvoiceStatus(db, cancelled, "cancelled");
+    const std::int64_t usd = invoice("2025-02-04", 300, "sent", 0, "USD");
+    pay(usd, 300, "2025-02-05");
+    const std::int64_t overpaid = invoice("2025-02-06", 400);
+    pay(overpaid, 450, "2025-02-07");
+    invoice("2025-02-08", 500, "sent", 0, "IQD", "2025-06-14");  // overdue by today
+    invoice("2025-02-09", 600, "sent", 0, "IQD", "2025-06-15");  // due today: not yet
+
+    const Json f = figures(2025);
+    EXPECT_EQ(f["totals"], (Json{{"invoiced", 1500.0}, {"collected", 450.0}, {"outstanding", 1100.0}, {"count", 3}}))
+        << "only the overpaid, overdue and due-today IQD invoices count; the overpayment adds 0 outstanding";
+    EXPECT_EQ(f["months"][1]["count"], 3);
+    EXPECT_EQ(f["statusCounts"], (Json{{"sent", {{"count", 1}, {"total", 600.0}}},
+                                       {"overdue", {{"count", 1}, {"total", 500.0}}},
+                                       {"paid", {{"count", 1}, {"total", 400.0}}},
+                                       {"cancelled", {{"count", 1}, {"total", 200.0}}},
+                                       {"draft", {{"count", 1}, {"total", 100.0}}}}));
+    ASSERT_EQ(f["topCustomers"].size(), 1u);
+    EXPECT_EQ(f["topCustomers"][0],
+              (Json{{"customerId", acme}, {"name", "Acme"}, {"nameArabic", "أكمي"}, {"total", 1500.0},
+                    {"balance", 1100.0}, {"count", 3}}));
+    EXPECT_EQ(figures(2025, "USD")["totals"]["collected"], 300.0);
+    EXPECT_EQ(figures(2025, "EUR")["statusCounts"], Json::object());
+}
+
+TEST_F(ReportsTest, TopCustomersAreTheTenHighestAndTiesGoToTheMostRecentInvoice) {
+    for (int i = 0; i < 11; ++i) {
+        const std::int64_t c = addCustomer("C" + std::to_string(i));
+        invoice("2025-01-" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1), i < 2 ? 50 : 100 + i, "sent", c);
+    }
+    const Json top = figures(2025)["topCustomers"];
+    ASSERT_EQ(top.size(), 10u);
+    EXPECT_EQ(top[0]["name"], "C10");
+    EXPECT_EQ(top[8]["name"], "C2");
+    EXPECT_EQ(top[9]["name"], "C1") << "C0 and C1 tie at 50; C1's invoice is the more recent";
+}
+
+TEST_F(ReportsTest, SumsArePlainAdditionsInListOrderWithoutRounding) {
+    const std::int64_t c = addCustomer("Sums");
+    invoice("2025-05-01", 0.1, "sent", c, "USD");
+    invoice("2025-05-02", 0.2, "sent", c, "USD");
+    // Newest first: 0.2 + 0.1 in double arithmetic.
+    EXPECT_EQ(figures(2025, "USD")["months"][4]["invoiced"].get<double>(), 0.0 + 0.2 + 0.1);
+}
+
+}  // namespace
+}  // namespace tallyvane
