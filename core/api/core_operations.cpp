@@ -11,6 +11,7 @@ void registerCoreOperations(OperationTable& table) {
     registerPaymentOperations(table);
     registerProposalOperations(table);
     registerReportOperations(table);
+    registerFileOperations(table);
 }
 
 }  // namespace tallyvane

@@ -11,5 +11,6 @@ void registerInvoiceOperations(OperationTable& table);
 void registerPaymentOperations(OperationTable& table);
 void registerProposalOperations(OperationTable& table);
 void registerReportOperations(OperationTable& table);
+void registerFileOperations(OperationTable& table);
 
 }  // namespace tallyvane
