@@ -15,4 +15,7 @@ echo "== Interface unit tests"
 
 echo "== End-to-end tests"
 (cd e2e && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; } \
-  && node_modules/.bin/tsc --noEmit && node_modules/.bin/vitest run)
+  && node_modules/.bin/tsc --noEmit && node_modules/.bin/vitest run --exclude 'desktop/**')
+
+echo "== Desktop tests (the real window under Xvfb)"
+(cd e2e && node_modules/.bin/vitest run desktop/)

@@ -1,10 +1,13 @@
 #include "browser_host.h"
 
 #include <httplib.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <atomic>
 #include <chrono>
@@ -24,6 +27,8 @@ namespace tallyvane {
 namespace {
 
 constexpr const char* cookieName = "tallyvane_token";
+
+int stopPipe[2] = {-1, -1};  // written by the stop signals' handler
 
 std::string randomToken() {
     std::random_device device;  // getrandom(2) on Linux
@@ -75,13 +80,25 @@ void openInBrowser(const std::string& url) {
 }  // namespace
 
 int runBrowserHost(const Options& options) {
-    // Signals are taken by one thread with sigwait, so stopping the server
-    // happens outside a signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A stop signal only writes to a pipe; one thread reads it and stops
+    // the server outside the handler. (Blocking the signals for sigwait is
+    // not enough: libraries start threads of their own before main, and a
+    // signal delivered to one of those would end the process.)
+    if (pipe2(stopPipe, O_CLOEXEC) != 0) {
+        std::cerr << "error while running Tallyvane: cannot create a pipe\n";
+        return 1;
+    }
+    struct sigaction onStop {};
+    onStop.sa_handler = [](int) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(stopPipe[1], &byte, 1);
+        errno = saved;
+    };
+    sigemptyset(&onStop.sa_mask);
+    onStop.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &onStop, nullptr);
+    sigaction(SIGTERM, &onStop, nullptr);
 
     const std::string token = options.token.empty() ? randomToken() : options.token;
     Bridge bridge("browser", defaultDatabasePath());
@@ -147,8 +164,9 @@ int runBrowserHost(const Options& options) {
 
     std::atomic<bool> listenReturned{false};
     std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        char byte;
+        while (read(stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         // A signal may arrive before the server has started listening, when
         // stop() would be a no-op: wait for it to run, then stop it.
         while (!server.is_running() && !listenReturned) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -162,7 +180,10 @@ int runBrowserHost(const Options& options) {
     const bool ok = server.listen_after_bind();
     listenReturned = true;
     // Wake the signal thread if the server ended on its own.
-    if (!ok) pthread_kill(stopper.native_handle(), SIGTERM);
+    if (!ok) {
+        const char byte = 0;
+        [[maybe_unused]] const auto written = write(stopPipe[1], &byte, 1);
+    }
     stopper.join();
     return ok ? 0 : 1;
 }

@@ -1,8 +1,6 @@
-// Until the WebKitGTK window lands, every start uses the browser host.
+// Built without the GTK window: every start uses the browser host.
 #include "browser_host.h"
 #include "desktop_host.h"
-
-#include <iostream>
 
 namespace tallyvane {
 

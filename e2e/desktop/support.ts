@@ -1,0 +1,185 @@
+// The desktop window under a private Xvfb: starting the app or WebKitWebDriver
+// on it, finding and closing windows, screenshots, and the database check.
+import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdtempSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
+export const closeWindowTool = resolve(__dirname, '../../build/tests/close_window');
+
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs = 20_000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe().catch(() => undefined);
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+export interface Display {
+  name: string;
+  stop(): Promise<void>;
+}
+
+/** Starts Xvfb on a free display number (it reports the number itself). */
+export async function startXvfb(): Promise<Display> {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await new Promise<string>((done, fail) => {
+    let text = '';
+    server.stdio[3]!.on('data', (chunk: Buffer) => {
+      text += chunk.toString();
+      if (text.includes('\n')) done(text.trim());
+    });
+    server.once('exit', (code) => fail(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { name: `:${number}`, stop: () => stopProcess(server) };
+}
+
+export function stopProcess(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => {
+    child.once('exit', () => done());
+    child.kill('SIGTERM');
+  });
+}
+
+/** A private folder for each XDG base folder the app uses. */
+export function freshHome(): Record<string, string> {
+  const home = mkdtempSync(join(tmpdir(), 'tallyvane-desktop-'));
+  return {
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+  };
+}
+
+export function databaseFile(env: Record<string, string>): string {
+  return join(env.XDG_CONFIG_HOME, 'com.tallyvane.app', 'invoice.db');
+}
+
+/** The versions recorded in schema_migrations, once the file exists. */
+export async function recordedMigrations(file: string): Promise<number[] | undefined> {
+  if (!existsSync(file)) return undefined;
+  const { stdout } = await run('sqlite3', ['-readonly', file, 'SELECT version FROM schema_migrations WHERE success ORDER BY version']);
+  return stdout.trim().split('\n').filter(Boolean).map(Number);
+}
+
+export interface XWindow {
+  id: string;
+  title: string;
+  width: number;
+  height: number;
+}
+
+/** Mapped top-level windows, by title (xwininfo's tree of the root). */
+export async function windows(display: string): Promise<XWindow[]> {
+  const { stdout } = await run('xwininfo', ['-root', '-children', '-display', display]);
+  const found: XWindow[] = [];
+  for (const line of stdout.split('\n')) {
+    const m = /^\s+(0x[0-9a-f]+) "([^"]*)".*?\s(\d+)x(\d+)\+-?\d+\+-?\d+/.exec(line);
+    if (m) found.push({ id: m[1], title: m[2], width: Number(m[3]), height: Number(m[4]) });
+  }
+  const mapped: XWindow[] = [];
+  for (const w of found) {
+    const { stdout: info } = await run('xwininfo', ['-id', w.id, '-display', display]);
+    if (info.includes('Map State: IsViewable')) mapped.push(w);
+  }
+  return mapped;
+}
+
+export function waitForWindow(display: string, title: string): Promise<XWindow> {
+  return waitFor(`a window titled ${title}`, async () => (await windows(display)).find((w) => w.title === title));
+}
+
+export async function windowProperty(display: string, id: string, property: string): Promise<string> {
+  const { stdout } = await run('xprop', ['-display', display, '-id', id, property]);
+  return stdout;
+}
+
+/** Sends WM_DELETE_WINDOW, as a window manager's close button does. */
+export async function closeWindow(display: string, id: string): Promise<void> {
+  await run(closeWindowTool, [id], { env: { ...process.env, DISPLAY: display } });
+}
+
+/** The number of distinct colours in a screenshot of the window. */
+export async function screenshotColours(display: string, id: string, file: string): Promise<number> {
+  await run('import', ['-display', display, '-window', id, file]);
+  const { stdout } = await run('convert', [file, '-format', '%k', 'info:']);
+  return Number(stdout.trim());
+}
+
+export function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address() as { port: number };
+      server.close(() => done(port));
+    });
+  });
+}
+
+/** A WebDriver session on the desktop app, driven by WebKitWebDriver. */
+export class DesktopDriver {
+  private constructor(
+    private readonly driver: ChildProcess,
+    private readonly base: string,
+    private readonly session: string,
+  ) {}
+
+  static async start(env: Record<string, string>): Promise<DesktopDriver> {
+    const port = await freePort();
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env: { ...process.env, ...env },
+      stdio: ['ignore', 'ignore', 'inherit'],
+    });
+    const base = `http://127.0.0.1:${port}`;
+    await waitFor('WebKitWebDriver', async () => ((await fetch(`${base}/status`)).ok ? true : undefined), 10_000);
+    const reply = await send(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary: executable, args: ['--automation'] } },
+      },
+    });
+    return new DesktopDriver(driver, base, (reply as { sessionId: string }).sessionId);
+  }
+
+  /** Runs a script in the page; its value comes back. */
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return send(this.base, 'POST', `/session/${this.session}/execute/sync`, { script, args }) as Promise<T>;
+  }
+
+  /** Sends one request through the page's bridge; resolves with the decoded response. */
+  async bridge(op: string, args: Record<string, unknown> = {}): Promise<{ ok: boolean; result?: unknown; error?: string }> {
+    const text = await send(this.base, 'POST', `/session/${this.session}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+        window.webkit.messageHandlers.tallyvane.postMessage(JSON.stringify({ op: arguments[0], args: arguments[1] }))
+          .then(done, (e) => done(JSON.stringify({ ok: false, error: 'rejected: ' + e })));`,
+      args: [op, args],
+    });
+    return JSON.parse(text as string);
+  }
+
+  async stop(): Promise<void> {
+    await send(this.base, 'DELETE', `/session/${this.session}`).catch(() => undefined);
+    await stopProcess(this.driver);
+  }
+}
+
+async function send(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+  const response = await fetch(base + path, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = (await response.json()) as { value: unknown };
+  if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(reply.value)}`);
+  return reply.value;
+}

@@ -1,0 +1,135 @@
+// The real desktop app driven by WebKitWebDriver (`tallyvane --automation`):
+// the page's bridge, the desktop-only operations and printing.
+import { execFile } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import {
+  closeWindow,
+  DesktopDriver,
+  freshHome,
+  startXvfb,
+  waitFor,
+  waitForWindow,
+  type Display,
+} from './support';
+
+const run = promisify(execFile);
+
+let display: Display;
+let driver: DesktopDriver;
+let home: Record<string, string>;
+let files: string;
+
+beforeAll(async () => {
+  display = await startXvfb();
+  home = { ...freshHome(), DISPLAY: display.name };
+  files = join(home.XDG_CONFIG_HOME, '..');
+  driver = await DesktopDriver.start(home);
+  // The interface draws itself once the bridge has answered its first request.
+  await waitFor('the interface', async () =>
+    (await driver.execute<number>("return document.getElementById('root').childElementCount")) > 0 ? true : undefined,
+  );
+});
+afterAll(async () => {
+  await driver?.stop();
+  await display?.stop();
+});
+
+async function pdfInfo(file: string): Promise<Record<string, string>> {
+  const { stdout } = await run('pdfinfo', [file]);
+  return Object.fromEntries(stdout.split('\n').map((l) => [l.split(':')[0], l.slice(l.indexOf(':') + 1).trim()]));
+}
+
+describe('the desktop app under WebDriver', () => {
+  test('the page reaches the core through the message bridge and reads the answer', async () => {
+    expect(await driver.execute<string>('return location.href')).toBe('tallyvane://app/index.html');
+    expect(await driver.bridge('appVersion')).toEqual({ ok: true, result: '0.1.0' });
+    expect(await driver.bridge('host')).toEqual({ ok: true, result: 'desktop' });
+    const settings = await driver.bridge('loadSettings');
+    expect(settings.ok).toBe(true);
+    expect(await driver.bridge('noSuchOperation')).toEqual({ ok: false, error: 'Unknown operation: noSuchOperation' });
+  });
+
+  test('the file commands write and read through the window, and bad bytes touch nothing', async () => {
+    const backup = join(files, 'backup.json');
+    expect(await driver.bridge('write_backup_file', { path: backup, contents: '{"app":"tallyvane","ar":"فاتورة"}' })).toEqual({
+      ok: true,
+      result: null,
+    });
+    expect(await driver.bridge('read_backup_file', { path: backup })).toEqual({
+      ok: true,
+      result: '{"app":"tallyvane","ar":"فاتورة"}',
+    });
+    const workbook = join(files, 'items.xlsx');
+    expect((await driver.bridge('write_binary_file', { path: workbook, contents: [80, 75, 256] })).ok).toBe(false);
+    expect(existsSync(workbook)).toBe(false);
+  });
+
+  test('openUrl refuses every address that is not web, mail or telephone', async () => {
+    for (const url of ['file:///etc/passwd', 'javascript:alert(1)', 'data:text/html,x', '/usr/bin/xterm']) {
+      expect(await driver.bridge('openUrl', { url })).toEqual({
+        ok: false,
+        error: `Only http, https, mailto and tel addresses can be opened: ${url}`,
+      });
+    }
+    expect(await driver.bridge('openUrl', {})).toEqual({ ok: false, error: "Missing argument 'url' (a text)" });
+  });
+
+  test('printToPdf writes the page to a PDF on the paper of the page rule in force', async () => {
+    const entry = join(files, 'entry.pdf');
+    expect(await driver.bridge('printToPdf', { path: entry })).toEqual({ ok: true, result: null });
+    const info = await pdfInfo(entry);
+    expect(Number(info.Pages)).toBeGreaterThanOrEqual(1);
+
+    await driver.execute(`const style = document.createElement('style');
+      style.id = 'invoice-page-style';
+      style.textContent = '@page { size: 80mm 267mm; margin: 0 5mm; }';
+      document.head.appendChild(style);`);
+    const receipt = join(files, 'receipt.pdf');
+    expect(await driver.bridge('printToPdf', { path: receipt })).toEqual({ ok: true, result: null });
+    expect((await pdfInfo(receipt))['Page size']).toBe('227 x 757 pts');
+    await driver.execute("document.getElementById('invoice-page-style').remove()");
+
+    const nowhere = join(files, 'missing-folder', 'x.pdf');
+    const failed = await driver.bridge('printToPdf', { path: nowhere });
+    expect(failed.ok).toBe(false);
+    expect(failed.error).toMatch(/^Could not print to .*missing-folder\/x\.pdf: /);
+  });
+
+  test('a message box opens with its own title and answers null when it is closed', async () => {
+    await driver.execute(`window.boxAnswer = undefined;
+      window.webkit.messageHandlers.tallyvane
+        .postMessage(JSON.stringify({ op: 'dialogMessage', args: { message: 'Delete invoice INV-0001?', title: 'Please confirm', kind: 'warning', buttons: ['Confirm', 'Cancel'] } }))
+        .then((text) => { window.boxAnswer = text; });`);
+    const box = await waitForWindow(display.name, 'Please confirm');
+    await closeWindow(display.name, box.id);
+    const answer = await waitFor('the box answer', () => driver.execute<string | null>('return window.boxAnswer ?? undefined').then((a) => a ?? undefined));
+    expect(JSON.parse(answer)).toEqual({ ok: true, result: null });
+  });
+
+  // Under automation WebKit opens no print dialog, so this covers the
+  // events around it; the dialog itself is checked by hand.
+  test('window.print() fires beforeprint and afterprint exactly once each', async () => {
+    await driver.execute(`window.printEvents = [];
+      for (const name of ['beforeprint', 'afterprint']) window.addEventListener(name, () => window.printEvents.push(name));
+      window.print();`);
+    const events = await waitFor('afterprint', async () => {
+      const seen = await driver.execute<string[]>('return window.printEvents');
+      return seen.includes('afterprint') ? seen : undefined;
+    });
+    await new Promise((r) => setTimeout(r, 200));
+    expect(await driver.execute<string[]>('return window.printEvents')).toEqual(['beforeprint', 'afterprint']);
+    expect(events[0]).toBe('beforeprint');
+  });
+
+  test('a dialog with bad arguments is refused without opening', async () => {
+    expect(await driver.bridge('dialogOpen', { filters: [{ name: 'Backups', extensions: 'json' }] })).toEqual({
+      ok: false,
+      error: "Invalid argument 'extensions': expected a list",
+    });
+    expect(await driver.bridge('dialogMessage', { title: 'x' })).toEqual({ ok: false, error: "Missing argument 'message' (a text)" });
+    expect(readFileSync(join(files, 'backup.json'), 'utf8')).toContain('tallyvane');
+  });
+});
