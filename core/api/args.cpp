@@ -13,10 +13,25 @@ void badArgument(const std::string& name, const char* expected) {
     throw Error("Invalid argument '" + name + "': expected " + expected);
 }
 
+std::string Args::qualified(std::string_view name) const {
+    return prefix_.empty() ? std::string(name) : prefix_ + "." + std::string(name);
+}
+
+Args Args::nested(const char* name) const { return Args(object(name), qualified(name)); }
+
+void Args::allowOnly(std::initializer_list<std::string_view> names) const {
+    for (const auto& item : json_.items()) {
+        bool known = false;
+        for (const auto n : names) known = known || item.key() == n;
+        if (!known) throw Error("Unknown argument '" + qualified(item.key()) + "'");
+    }
+}
+
 namespace {
-const Json& member(const Json& object, const char* name, const char* expected) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) throw Error("Missing argument '" + std::string(name) + "' (" + expected + ")");
+const Json& member(const Args& args, const char* name, const char* expected) {
+    const auto it = args.json().find(name);
+    if (it == args.json().end() || it->is_null())
+        throw Error("Missing argument '" + args.qualified(name) + "' (" + expected + ")");
     return *it;
 }
 }  // namespace
@@ -26,11 +41,11 @@ bool Args::has(const char* name) const {
     return it != json_.end() && !it->is_null();
 }
 
-const Json& Args::raw(const char* name) const { return member(json_, name, "a value"); }
+const Json& Args::raw(const char* name) const { return member(*this, name, "a value"); }
 
 std::string Args::text(const char* name) const {
-    const Json& v = member(json_, name, "a text");
-    if (!v.is_string()) badArgument(name, "a text");
+    const Json& v = member(*this, name, "a text");
+    if (!v.is_string()) badArgument(qualified(name), "a text");
     return v.get<std::string>();
 }
 
@@ -40,13 +55,16 @@ std::optional<std::string> Args::optionalText(const char* name) const {
 }
 
 std::int64_t Args::integer(const char* name) const {
-    const Json& v = member(json_, name, "an integer");
+    const Json& v = member(*this, name, "an integer");
+    // Unsigned values above the signed range would wrap to negatives.
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+        badArgument(qualified(name), "an integer");
     if (v.is_number_integer()) return v.get<std::int64_t>();
     if (v.is_number_float()) {
         const double d = v.get<double>();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return static_cast<std::int64_t>(d);
     }
-    badArgument(name, "an integer");
+    badArgument(qualified(name), "an integer");
 }
 
 std::optional<std::int64_t> Args::optionalInteger(const char* name) const {
@@ -55,28 +73,28 @@ std::optional<std::int64_t> Args::optionalInteger(const char* name) const {
 }
 
 double Args::number(const char* name) const {
-    const Json& v = member(json_, name, "a number");
-    if (!v.is_number()) badArgument(name, "a finite number");
+    const Json& v = member(*this, name, "a number");
+    if (!v.is_number()) badArgument(qualified(name), "a finite number");
     const double d = v.get<double>();
-    if (!std::isfinite(d)) badArgument(name, "a finite number");
+    if (!std::isfinite(d)) badArgument(qualified(name), "a finite number");
     return d;
 }
 
 bool Args::boolean(const char* name) const {
-    const Json& v = member(json_, name, "true or false");
-    if (!v.is_boolean()) badArgument(name, "true or false");
+    const Json& v = member(*this, name, "true or false");
+    if (!v.is_boolean()) badArgument(qualified(name), "true or false");
     return v.get<bool>();
 }
 
 const Json& Args::object(const char* name) const {
-    const Json& v = member(json_, name, "an object");
-    if (!v.is_object()) badArgument(name, "an object");
+    const Json& v = member(*this, name, "an object");
+    if (!v.is_object()) badArgument(qualified(name), "an object");
     return v;
 }
 
 const Json& Args::array(const char* name) const {
-    const Json& v = member(json_, name, "a list");
-    if (!v.is_array()) badArgument(name, "a list");
+    const Json& v = member(*this, name, "a list");
+    if (!v.is_array()) badArgument(qualified(name), "a list");
     return v;
 }
 
@@ -84,7 +102,7 @@ std::string Args::date(const char* name, const std::string& fallback) const {
     if (!has(name)) return fallback;
     const std::string value = text(name);
     static const std::regex iso(R"(\d{4}-\d{2}-\d{2})");
-    if (!std::regex_match(value, iso)) badArgument(name, "a date YYYY-MM-DD");
+    if (!std::regex_match(value, iso)) badArgument(qualified(name), "a date YYYY-MM-DD");
     return value;
 }
 

@@ -12,6 +12,7 @@ void registerCoreOperations(OperationTable& table) {
     registerProposalOperations(table);
     registerReportOperations(table);
     registerFileOperations(table);
+    registerPartiesOperations(table);
 }
 
 }  // namespace tallyvane

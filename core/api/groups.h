@@ -12,5 +12,6 @@ void registerPaymentOperations(OperationTable& table);
 void registerProposalOperations(OperationTable& table);
 void registerReportOperations(OperationTable& table);
 void registerFileOperations(OperationTable& table);
+void registerPartiesOperations(OperationTable& table);
 
 }  // namespace tallyvane

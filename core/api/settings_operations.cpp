@@ -2,13 +2,135 @@
 
 #include "api/groups.h"
 #include "api/operation_table.h"
+#include "error.h"
 #include "records/companies_settings.h"
 
 namespace tallyvane {
+namespace {
+
+// Every member of `fields` must name a settings field.
+const SettingsField& knownField(const Args& fields, const std::string& name) {
+    const SettingsField* field = findSettingsField(name);
+    if (!field) throw Error("Unknown argument '" + fields.qualified(name) + "'");
+    return *field;
+}
+
+// Argument `member` checked against a field's kind, as a company column
+// stores it: texts as given, the design as its JSON text.
+Value valueOfKind(const Args& args, const char* member, FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Text: return args.text(member);
+        case FieldKind::Integer: return args.integer(member);
+        case FieldKind::Number: return args.number(member);
+        case FieldKind::Design: return args.object(member).dump();
+    }
+    throw Error("Unsupported field kind");
+}
+
+Value columnValue(const Args& fields, const SettingsField& field) {
+    return valueOfKind(fields, std::string(field.name).c_str(), field.kind);
+}
+
+// The same value as the text a settings row holds.
+std::string settingText(const Value& value) {
+    if (value.isReal()) return Json(value.real()).dump();  // shortest form that reads back the same
+    return value.toText();
+}
+
+Json nothing() { return Json(nullptr); }
+
+}  // namespace
 
 void registerSettingsOperations(OperationTable& table) {
-    table.add("loadSettings", [](OperationContext& ctx, const Args&) { return loadSettings(ctx.db()); });
-    table.add("listCompanies", [](OperationContext& ctx, const Args&) { return listCompanies(ctx.db()); });
+    table.add("loadSettings", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({});
+        return loadSettings(ctx.db());
+    });
+
+    table.add("saveSetting", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"field", "value"});
+        const std::string name = args.text("field");
+        const SettingsField* field = findSettingsField(name);
+        if (!field) throw Error("Invalid argument 'field': '" + name + "' is not a setting");
+        // Company fields live in the company's row; their old settings rows are only ever read.
+        if (!field->column.empty())
+            throw Error("Invalid argument 'field': '" + name + "' is a company field (use updateCompany)");
+        const std::string text = settingText(valueOfKind(args, "value", field->kind));
+        saveSetting(ctx.db(), *field, text);
+        return nothing();
+    });
+
+    table.add("saveGlobalSettings", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"fields"});
+        const Args fields = args.nested("fields");
+        std::vector<std::pair<const SettingsField*, std::string>> values;
+        for (const auto& item : fields.json().items()) {
+            const SettingsField& field = knownField(fields, item.key());
+            if (!field.column.empty() || item.value().is_null()) continue;
+            values.emplace_back(&field, settingText(columnValue(fields, field)));
+        }
+        saveGlobalSettings(ctx.db(), values);
+        return nothing();
+    });
+
+    table.add("listCompanies", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({});
+        return listCompanies(ctx.db());
+    });
+
+    table.add("getCompanyProfile", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"companyId"});
+        const auto profile = getCompanyProfile(ctx.db(), args.integer("companyId"));
+        return profile ? *profile : nothing();
+    });
+
+    table.add("resolveActiveCompany", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"companyId"});
+        return resolveActiveCompany(ctx.db(), args.integer("companyId"));
+    });
+
+    table.add("ensurePrefixFree", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"prefix", "excludeId"});
+        ensurePrefixFree(ctx.db(), args.text("prefix"), args.optionalInteger("excludeId"));
+        return nothing();
+    });
+
+    table.add("updateCompany", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"companyId", "fields"});
+        const auto companyId = args.integer("companyId");
+        const Args fields = args.nested("fields");
+        std::vector<CompanyFieldValue> values;
+        for (const auto& item : fields.json().items()) {
+            const SettingsField& field = knownField(fields, item.key());
+            if (field.column.empty())
+                throw Error("Invalid argument '" + fields.qualified(item.key()) + "': not a company field");
+            if (item.value().is_null()) continue;  // not given
+            values.push_back({&field, columnValue(fields, field)});
+        }
+        updateCompany(ctx.db(), companyId, values);
+        return nothing();
+    });
+
+    table.add("createCompany", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"name", "nameArabic", "prefix", "settings"});
+        const Args settings = args.nested("settings");
+        for (const auto& item : settings.json().items()) knownField(settings, item.key());
+        CompanyDefaults d;
+        d.invoiceNumberLength = settings.integer("invoiceNumberLength");
+        d.defaultCurrency = settings.text("defaultCurrency");
+        d.defaultInvoiceLanguage = settings.text("defaultInvoiceLanguage");
+        d.defaultTaxRate = settings.number("defaultTaxRate");
+        d.defaultDueDays = settings.integer("defaultDueDays");
+        d.invoiceDesignJson = settings.object("invoiceDesign").dump();
+        d.proposalPrefix = settings.text("proposalPrefix");
+        d.defaultValidityDays = settings.integer("defaultValidityDays");
+        return Json(createCompany(ctx.db(), args.text("name"), args.text("nameArabic"), args.text("prefix"), d));
+    });
+
+    table.add("deleteCompany", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"companyId"});
+        return Json(deleteCompany(ctx.db(), args.integer("companyId")));
+    });
 }
 
 }  // namespace tallyvane

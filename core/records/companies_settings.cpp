@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "design/invoice_design.h"
+#include "error.h"
 #include "storage/database.h"
+#include "text/unicode_text.h"
 
 namespace tallyvane {
 namespace {
@@ -194,6 +196,89 @@ std::optional<Json> getCompanyProfile(Database& db, std::int64_t companyId) {
         }
     }
     return profile;
+}
+
+void ensurePrefixFree(Database& db, std::string_view prefix, std::optional<std::int64_t> excludeId) {
+    const auto rows = db.select("SELECT id FROM companies WHERE lower(invoice_prefix) = lower($1) AND id != $2",
+                                {trimText(prefix), excludeId.value_or(-1)});
+    if (!rows.empty()) throw Error("prefixInUse");
+}
+
+void updateCompany(Database& db, std::int64_t companyId, const std::vector<CompanyFieldValue>& fields) {
+    if (fields.empty()) return;
+    std::string sql = "UPDATE companies SET ";
+    Params params;
+    for (const auto& [field, value] : fields) {
+        // Only a column of the fixed table can reach the statement.
+        if (!field || field->column.empty() || findSettingsField(field->name) != field)
+            throw Error("Not a company field");
+        if (!params.empty()) sql += ", ";
+        sql += field->column;
+        sql += " = $" + std::to_string(params.size() + 1);
+        params.push_back(value);
+    }
+    sql += ", updated_at = datetime('now') WHERE id = $" + std::to_string(params.size() + 1);
+    params.emplace_back(companyId);
+
+    Transaction transaction(db);
+    for (const auto& [field, value] : fields)
+        if (field->name == "invoicePrefix") ensurePrefixFree(db, value.toText(), companyId);
+    db.execute(sql, params);
+    transaction.commit();
+}
+
+std::int64_t createCompany(Database& db, std::string_view name, std::string_view nameArabic,
+                           std::string_view prefix, const CompanyDefaults& d) {
+    Transaction transaction(db);
+    ensurePrefixFree(db, prefix, std::nullopt);
+    const auto id = db.insert(
+        "INSERT INTO companies (name, name_ar, invoice_prefix, invoice_number_length, next_invoice_number, "
+        "default_currency, default_invoice_language, default_tax_rate, default_due_days, invoice_design, "
+        "proposal_prefix, default_validity_days) VALUES ($1, $2, $3, $4, 1, $5, $6, $7, $8, $9, $10, $11)",
+        {trimText(name), trimText(nameArabic), trimText(prefix), d.invoiceNumberLength, d.defaultCurrency,
+         d.defaultInvoiceLanguage, d.defaultTaxRate, d.defaultDueDays, d.invoiceDesignJson, d.proposalPrefix,
+         d.defaultValidityDays});
+    transaction.commit();
+    return id;
+}
+
+bool deleteCompany(Database& db, std::int64_t companyId) {
+    Transaction transaction(db);
+    for (const auto& company : listCompanies(db)) {
+        if (company["id"].get<std::int64_t>() != companyId) continue;
+        if (company["invoiceCount"].get<std::int64_t>() != 0 || company["customerCount"].get<std::int64_t>() != 0 ||
+            company["productCount"].get<std::int64_t>() != 0)
+            return false;
+        db.execute("DELETE FROM companies WHERE id = $1", {companyId});
+        transaction.commit();
+        return true;
+    }
+    return false;
+}
+
+void saveSetting(Database& db, const SettingsField& field, std::string_view text) {
+    db.execute("INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+               {settingsKey(field.name), text});
+}
+
+void saveGlobalSettings(Database& db, const std::vector<std::pair<const SettingsField*, std::string>>& fields) {
+    Transaction transaction(db);
+    for (const auto& [field, text] : fields)
+        if (field->column.empty()) saveSetting(db, *field, text);  // company fields live in the company's row
+    transaction.commit();
+}
+
+Json resolveActiveCompany(Database& db, std::int64_t requestedId) {
+    Json companies = listCompanies(db);
+    if (companies.empty())
+        return Json{{"companies", std::move(companies)}, {"activeCompanyId", requestedId}, {"profile", nullptr}};
+    std::int64_t activeId = companies.front()["id"].get<std::int64_t>();
+    for (const auto& company : companies)
+        if (company["id"].get<std::int64_t>() == requestedId) activeId = requestedId;
+    const auto profile = getCompanyProfile(db, activeId);
+    return Json{{"companies", std::move(companies)},
+                {"activeCompanyId", activeId},
+                {"profile", profile ? *profile : Json(nullptr)}};
 }
 
 }  // namespace tallyvane

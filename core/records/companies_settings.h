@@ -2,11 +2,15 @@
 // Companies and the settings object: the 27 fields of AppSettings (3 global,
 // 24 of the active company's profile), the company list, and the mapping
 // between field names, settings keys and company columns.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "json.h"
+#include "storage/value.h"
 
 namespace tallyvane {
 
@@ -39,5 +43,56 @@ Json listCompanies(Database& db);
 
 // The CompanyProfile (24 fields), or nullopt when no company has that id.
 std::optional<Json> getCompanyProfile(Database& db, std::int64_t companyId);
+
+// Fails with "prefixInUse" when a company other than `excludeId` already uses
+// `prefix`, compared after trimming and without regard to ASCII case.
+void ensurePrefixFree(Database& db, std::string_view prefix, std::optional<std::int64_t> excludeId);
+
+// One company field and the value to store in its column, as given (texts
+// untrimmed, the design as its JSON text).
+struct CompanyFieldValue {
+    const SettingsField* field;  // always an entry of the fixed field table
+    Value value;
+};
+
+// Writes the given fields into the company's row in one statement whose
+// column names come only from the field table, and stamps updated_at. An
+// empty list writes nothing. When `invoicePrefix` is among them it must be
+// free (else "prefixInUse", nothing written). A missing company is not an
+// error: no row changes.
+void updateCompany(Database& db, std::int64_t companyId, const std::vector<CompanyFieldValue>& fields);
+
+// What a new company copies from the active one.
+struct CompanyDefaults {
+    std::int64_t invoiceNumberLength = 5;
+    std::string defaultCurrency = "IQD";
+    std::string defaultInvoiceLanguage = "en";
+    double defaultTaxRate = 0;
+    std::int64_t defaultDueDays = 30;
+    std::string invoiceDesignJson;
+    std::string proposalPrefix = "QT-";
+    std::int64_t defaultValidityDays = 30;
+};
+
+// Inserts a company with the trimmed names and prefix and the copied
+// defaults; letterhead, logo and notes start empty and both counters at 1.
+// Returns its id; fails with "prefixInUse" (nothing written).
+std::int64_t createCompany(Database& db, std::string_view name, std::string_view nameArabic,
+                           std::string_view prefix, const CompanyDefaults& defaults);
+
+// Deletes the company when it exists and has no invoices, customers or
+// products; returns whether it did. The last company is not protected here.
+bool deleteCompany(Database& db, std::int64_t companyId);
+
+// Stores `text` under the settings key of a global field (insert or replace).
+void saveSetting(Database& db, const SettingsField& field, std::string_view text);
+
+// Stores each global field in the order given, all or nothing.
+void saveGlobalSettings(Database& db, const std::vector<std::pair<const SettingsField*, std::string>>& fields);
+
+// {companies, activeCompanyId, profile}: the requested company when it
+// exists, else the first (lowest id); with no companies at all the requested
+// id and a null profile.
+Json resolveActiveCompany(Database& db, std::int64_t requestedId);
 
 }  // namespace tallyvane

@@ -1,8 +1,6 @@
 #include "records/list_query.h"
 
-#include <locale.h>
 #include <sqlite3.h>
-#include <wctype.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,30 +14,6 @@
 
 namespace tallyvane {
 namespace {
-
-locale_t unicodeLocale() {
-    // C.UTF-8 is built into glibc, so this never depends on installed locales.
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool isAscii(const unsigned char* s, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -76,36 +50,6 @@ void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 }  // namespace
-
-std::string lowerText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            out += static_cast<char>(asciiLower(c));
-            ++i;
-            continue;
-        }
-        const std::size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool valid = n != 0 && i + n <= text.size();
-        char32_t cp = valid ? (c & (0x7F >> n)) : 0;
-        for (std::size_t k = 1; valid && k < n; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (!valid) {  // not UTF-8: keep the byte as it is
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        const locale_t locale = unicodeLocale();
-        appendUtf8(out, locale ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), locale)) : cp);
-        i += n;
-    }
-    return out;
-}
 
 std::string searchNeedle(std::string_view query) { return lowerText(trimmed(query)); }
 

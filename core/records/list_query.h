@@ -6,15 +6,14 @@
 #include <string_view>
 
 #include "json.h"
+#include "text/unicode_text.h"
 
 namespace tallyvane {
 
 class Database;
 
-// `text` lower-cased code point by code point, as the interface's
-// toLowerCase does for the letters that have a single-letter lower case
-// (ASCII, Latin, Greek, Cyrillic...); scripts without case are unchanged.
-std::string lowerText(std::string_view text);
+// Lower-casing is lowerText of text/unicode_text.h: the interface's own
+// toLowerCase mapping.
 
 // The search query as the rule compares it: trimmed, then lower-cased.
 std::string searchNeedle(std::string_view query);

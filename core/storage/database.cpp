@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "error.h"
+#include "storage/sql_functions.h"
 
 namespace tallyvane {
 namespace {
@@ -90,6 +91,7 @@ Database::Database(const std::filesystem::path& path) {
     sqlite3_busy_timeout(db_, 5000);
     try {
         executeScript("PRAGMA foreign_keys = ON");
+        registerSqlFunctions(db_);
     } catch (...) {
         sqlite3_close(db_);
         throw;
