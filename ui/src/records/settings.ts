@@ -34,4 +34,16 @@ export interface AppSettings {
   defaultValidityDays: number;
 }
 
+/** The three fields kept in the `settings` table rather than in a company's row. */
+export type GlobalField = 'language' | 'theme' | 'activeCompanyId';
+export type GlobalSettings = Pick<AppSettings, GlobalField>;
+
+/** AppSettings from the defaults and the stored settings. */
 export const loadSettings = () => call<AppSettings>('loadSettings');
+
+/** Stores one global setting; a company field is refused (it lives in the company's row). */
+export const saveSetting = <F extends GlobalField>(field: F, value: AppSettings[F]) =>
+  call<null>('saveSetting', { field, value });
+
+/** Stores the global fields among `fields`, in their order, all or nothing; company fields are skipped. */
+export const saveGlobalSettings = (fields: Partial<AppSettings>) => call<null>('saveGlobalSettings', { fields });
