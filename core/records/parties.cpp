@@ -54,56 +54,97 @@ Params productParams(const ProductFields& p) {
     return {trimText(p.name), trimText(p.nameArabic), trimText(p.description), trimText(p.unit), p.unitPrice};
 }
 
-// The statements of one paged list. `count` yields total_all and total for
-// ($1 company, $2 search); `page` yields the rows for ($1, $2, $3 limit,
-// $4 offset). The id breaks ties between equal names so that no row appears
-// on two pages or on none.
+// The statements of one paged list, all ordered by name (ASCII case ignored)
+// with the id breaking ties, so that no row appears on two pages or on none.
+//   countAll       ($1 company) -> n: the company's rows
+//   countMatching  ($1, $2 search) -> n: the rows the search matches
+//   pageAll        ($1, $3 limit, $4 offset) -> the rows of one page, no search
+//   pageMatching   ($1, $2, $3, $4) -> the rows of one page of the matches,
+//                  each with `total_matching`, so one scan finds both
+// Only the page's own rows are read in full (and their counts computed): the
+// scan sorts ids and names alone.
 struct PagedList {
-    const char* count;
-    const char* page;
+    const char* countAll;
+    const char* countMatching;
+    const char* pageAll;
+    const char* pageMatching;
     Json (*toJson)(const Row&);
 };
 
+std::int64_t pageCountOf(std::int64_t total, std::int64_t pageSize) {
+    return std::max<std::int64_t>(1, total / pageSize + (total % pageSize != 0));
+}
+
+std::int64_t clampPage(double requested, std::int64_t pageCount) {
+    const double wanted = std::trunc(requested);
+    if (wanted <= 1) return 1;
+    if (wanted >= static_cast<double>(pageCount)) return pageCount;
+    return static_cast<std::int64_t>(wanted);
+}
+
 Json queryPage(Database& db, const PagedList& list, const PageQuery& query) {
     if (query.pageSize < 1) throw Error("Invalid argument 'pageSize': expected an integer of at least 1");
-    const auto counts = db.select(list.count, {query.companyId, query.search});
-    const std::int64_t totalAll = counts.empty() ? 0 : counts.front()["total_all"].toInt();
-    const std::int64_t total = counts.empty() ? 0 : counts.front()["total"].toInt();
-    const std::int64_t pageCount = std::max<std::int64_t>(1, total / query.pageSize + (total % query.pageSize != 0));
-    const double wanted = std::trunc(query.page);
-    const std::int64_t page = wanted <= 1 ? 1 : wanted >= static_cast<double>(pageCount) ? pageCount
-                                                                                          : static_cast<std::int64_t>(wanted);
-    Json rows = Json::array();
-    for (const auto& row : db.select(list.page, {query.companyId, query.search, query.pageSize,
-                                                 (page - 1) * query.pageSize}))
-        rows.push_back(list.toJson(row));
-    return Json{{"rows", std::move(rows)},
+    const auto first = [](const Rows& rows, const char* column) {
+        return rows.empty() ? std::int64_t{0} : rows.front()[column].toInt();
+    };
+    const std::int64_t totalAll = first(db.select(list.countAll, {query.companyId}), "n");
+    const auto pageRows = [&](const char* sql, std::int64_t page) {
+        return db.select(sql, {query.companyId, query.search, query.pageSize, (page - 1) * query.pageSize});
+    };
+
+    std::int64_t total = 0, page = 1;
+    Rows rows;
+    if (trimText(query.search).empty()) {
+        total = totalAll;
+        page = clampPage(query.page, pageCountOf(total, query.pageSize));
+        rows = pageRows(list.pageAll, page);
+    } else {
+        // Matches are never more than all rows, which bounds the page to try.
+        page = clampPage(query.page, pageCountOf(totalAll, query.pageSize));
+        rows = pageRows(list.pageMatching, page);
+        if (!rows.empty()) {
+            total = first(rows, "total_matching");
+        } else if (page > 1) {  // past the last page of the matches: count them and go there
+            total = first(db.select(list.countMatching, {query.companyId, query.search}), "n");
+            page = clampPage(query.page, pageCountOf(total, query.pageSize));
+            if (total > 0) rows = pageRows(list.pageMatching, page);
+        }
+    }
+    Json out = Json::array();
+    for (const auto& row : rows) out.push_back(list.toJson(row));
+    return Json{{"rows", std::move(out)},
                 {"total", total},
                 {"totalAll", totalAll},
                 {"page", page},
-                {"pageCount", pageCount}};
+                {"pageCount", pageCountOf(total, query.pageSize)}};
 }
 
+#define CUSTOMER_MATCH "search_match($2, name, name_ar, email, phone, tax_number)"
+#define CUSTOMER_ROW "c.*, (SELECT COUNT(*) FROM invoices i WHERE i.customer_id = c.id) AS invoice_count "
 constexpr PagedList customerPages{
-    "SELECT COUNT(*) AS total_all, "
-    "COALESCE(SUM(search_match($2, name, name_ar, email, phone, tax_number)), 0) AS total "
-    "FROM customers WHERE company_id = $1",
-    "SELECT c.*, (SELECT COUNT(*) FROM invoices i WHERE i.customer_id = c.id) AS invoice_count "
-    "FROM (SELECT id FROM customers WHERE company_id = $1 "
-    "AND search_match($2, name, name_ar, email, phone, tax_number) "
+    "SELECT COUNT(*) AS n FROM customers WHERE company_id = $1",
+    "SELECT COUNT(*) AS n FROM customers WHERE company_id = $1 AND " CUSTOMER_MATCH,
+    "SELECT " CUSTOMER_ROW "FROM (SELECT id, name FROM customers WHERE company_id = $1 "
     "ORDER BY name COLLATE NOCASE, id LIMIT $3 OFFSET $4) AS page "
-    "JOIN customers c ON c.id = page.id ORDER BY c.name COLLATE NOCASE, c.id",
+    "JOIN customers c ON c.id = page.id ORDER BY page.name COLLATE NOCASE, page.id",
+    "SELECT page.total_matching, " CUSTOMER_ROW "FROM (SELECT id, name, COUNT(*) OVER () AS total_matching "
+    "FROM customers WHERE company_id = $1 AND " CUSTOMER_MATCH " "
+    "ORDER BY name COLLATE NOCASE, id LIMIT $3 OFFSET $4) AS page "
+    "JOIN customers c ON c.id = page.id ORDER BY page.name COLLATE NOCASE, page.id",
     customerListJson,
 };
 
+#define PRODUCT_MATCH "search_match($2, name, name_ar, description)"
 constexpr PagedList productPages{
-    "SELECT COUNT(*) AS total_all, "
-    "COALESCE(SUM(search_match($2, name, name_ar, description)), 0) AS total "
-    "FROM products WHERE company_id = $1",
-    "SELECT p.* FROM (SELECT id FROM products WHERE company_id = $1 "
-    "AND search_match($2, name, name_ar, description) "
+    "SELECT COUNT(*) AS n FROM products WHERE company_id = $1",
+    "SELECT COUNT(*) AS n FROM products WHERE company_id = $1 AND " PRODUCT_MATCH,
+    "SELECT p.* FROM (SELECT id, name FROM products WHERE company_id = $1 "
     "ORDER BY name COLLATE NOCASE, id LIMIT $3 OFFSET $4) AS page "
-    "JOIN products p ON p.id = page.id ORDER BY p.name COLLATE NOCASE, p.id",
+    "JOIN products p ON p.id = page.id ORDER BY page.name COLLATE NOCASE, page.id",
+    "SELECT page.total_matching, p.* FROM (SELECT id, name, COUNT(*) OVER () AS total_matching "
+    "FROM products WHERE company_id = $1 AND " PRODUCT_MATCH " "
+    "ORDER BY name COLLATE NOCASE, id LIMIT $3 OFFSET $4) AS page "
+    "JOIN products p ON p.id = page.id ORDER BY page.name COLLATE NOCASE, page.id",
     productJson,
 };
 

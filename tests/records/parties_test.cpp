@@ -192,6 +192,27 @@ TEST_F(PartiesTest, TheRequestedPageIsTruncatedAndClampedToTheExistingPages) {
         EXPECT_EQ(r["rows"].size(), c.page == 3 ? 10u : 25u);
         EXPECT_EQ(r["rows"][0]["name"], "c" + std::to_string(100 + (c.page - 1) * 25));
     }
+    // With a search the pages are those of the matches: c110 ... c119.
+    struct SearchCase {
+        double requested;
+        std::int64_t page;
+        std::int64_t size;
+        std::vector<std::string> names;
+    } searched[] = {
+        {99, 3, 4, {"c118", "c119"}},
+        {2.7, 2, 4, {"c114", "c115", "c116", "c117"}},
+        {-1, 1, 4, {"c110", "c111", "c112", "c113"}},
+        {2, 1, 25, {"c110", "c111", "c112", "c113", "c114", "c115", "c116", "c117", "c118", "c119"}},
+    };
+    for (const auto& c : searched) {
+        const Json r = queryCustomers(db, {1, " C11 ", c.requested, c.size});
+        EXPECT_EQ(r["page"], c.page) << c.requested;
+        EXPECT_EQ(r["total"], 10);
+        EXPECT_EQ(r["totalAll"], 60);
+        EXPECT_EQ(names(r["rows"]), c.names) << c.requested;
+    }
+    EXPECT_EQ(queryCustomers(db, {1, "nobody", 3, 25}),
+              Json::parse(R"({"rows":[],"total":0,"totalAll":60,"page":1,"pageCount":1})"));
     EXPECT_EQ(queryCustomers(db, {secondCompany(), "", 5, 25}),
               Json::parse(R"({"rows":[],"total":0,"totalAll":0,"page":1,"pageCount":1})"));
 }
