@@ -10,6 +10,8 @@
 //   query_customers_bench --statements=DB     prints the statements one queryCustomers
 //                                             call runs on DB, parameters filled in
 // query_customers_shell.sh times those statements in the sqlite3 shell.
+// BENCH_PRAGMA="PRAGMA ..." runs one statement on the connection first, to
+// try connection settings (cache size, memory mapping) without a rebuild.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -78,6 +80,7 @@ fs::path databaseFile() {
 
 Database& database() {
     static Connection connection(databaseFile());
+    if (const char* pragma = std::getenv("BENCH_PRAGMA")) connection.database().executeScript(pragma);
     return connection.database();
 }
 
