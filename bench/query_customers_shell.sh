@@ -21,8 +21,10 @@ sed 's/^/  /' "$work/call.sql"
 } >"$work/script.sql"
 sqlite3 "$work/invoice.db" <"$work/script.sql" 2>&1 |
   awk -v per="$(grep -c ';$' "$work/call.sql")" '
-    /^Run Time:/ { sum += $4; cpu += $6 + $8; if (++n % per == 0) { print sum * 1000, cpu * 1000; sum = 0; cpu = 0 } }' |
-  sort -n | awk '{ real[NR] = $1; cpu[NR] = $2 } END {
-    printf "sqlite3 shell: median %.1f ms per call over %d calls (min %.1f, max %.1f)\n", real[int((NR + 1) / 2)], NR, real[1], real[NR] }'
+    /^Run Time:/ { sum += $4; cpu += $6 + $8; if (++n % per == 0) { print sum * 1000, cpu * 1000; sum = 0; cpu = 0 } }' \
+  >"$work/times"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "sqlite3 shell: median $(cut -d' ' -f1 "$work/times" | median) ms per call" \
+  "(CPU $(cut -d' ' -f2 "$work/times" | median) ms) over $(wc -l <"$work/times") calls"
 "$build/bench/query_customers_bench" --benchmark_filter='BM_QueryCustomers/search_ali_page1$' \
   --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'
