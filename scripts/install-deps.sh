@@ -9,6 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium xvfb xauth x11-utils imagemagick poppler-utils webkit2gtk-driver
+  libx11-dev libxtst-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@ import { promisify } from 'node:util';
 const run = promisify(execFile);
 
 export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
-export const closeWindowTool = resolve(__dirname, '../../build/tests/close_window');
+export const inputTool = resolve(__dirname, '../../build/tests/x11_input');
 
 export async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs = 20_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
@@ -106,7 +106,12 @@ export async function windowProperty(display: string, id: string, property: stri
 
 /** Sends WM_DELETE_WINDOW, as a window manager's close button does. */
 export async function closeWindow(display: string, id: string): Promise<void> {
-  await run(closeWindowTool, [id], { env: { ...process.env, DISPLAY: display } });
+  await run(inputTool, ['close', id], { env: { ...process.env, DISPLAY: display } });
+}
+
+/** Focuses the window and types the keys (X keysym names: Return, Tab, Escape). */
+export async function typeKeys(display: string, id: string, ...keys: string[]): Promise<void> {
+  await run(inputTool, ['key', id, ...keys], { env: { ...process.env, DISPLAY: display } });
 }
 
 /** The number of distinct colours in a screenshot of the window. */

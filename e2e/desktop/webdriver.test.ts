@@ -10,6 +10,7 @@ import {
   DesktopDriver,
   freshHome,
   startXvfb,
+  typeKeys,
   waitFor,
   waitForWindow,
   type Display,
@@ -98,15 +99,50 @@ describe('the desktop app under WebDriver', () => {
     expect(failed.error).toMatch(/^Could not print to .*missing-folder\/x\.pdf: /);
   });
 
-  test('a message box opens with its own title and answers null when it is closed', async () => {
-    await driver.execute(`window.boxAnswer = undefined;
+  async function openBox(title: string): Promise<string> {
+    await driver.execute(
+      `window.boxAnswer = undefined;
       window.webkit.messageHandlers.tallyvane
-        .postMessage(JSON.stringify({ op: 'dialogMessage', args: { message: 'Delete invoice INV-0001?', title: 'Please confirm', kind: 'warning', buttons: ['Confirm', 'Cancel'] } }))
-        .then((text) => { window.boxAnswer = text; });`);
-    const box = await waitForWindow(display.name, 'Please confirm');
-    await closeWindow(display.name, box.id);
-    const answer = await waitFor('the box answer', () => driver.execute<string | null>('return window.boxAnswer ?? undefined').then((a) => a ?? undefined));
-    expect(JSON.parse(answer)).toEqual({ ok: true, result: null });
+        .postMessage(JSON.stringify({ op: 'dialogMessage', args: { message: 'Delete invoice INV-0001?', title: arguments[0], kind: 'warning', buttons: ['Confirm', 'Cancel'] } }))
+        .then((text) => { window.boxAnswer = text; });`,
+      title,
+    );
+    return (await waitForWindow(display.name, title)).id;
+  }
+  const boxAnswer = () =>
+    waitFor('the box answer', async () => (await driver.execute<string | null>('return window.boxAnswer ?? null')) ?? undefined);
+
+  test('a message box answers the label of the button pressed, and null when it is closed', async () => {
+    // The first label is the main action, placed last as GTK does; the
+    // keyboard starts on the other, so Enter alone never confirms.
+    await typeKeys(display.name, await openBox('Please confirm'), 'Return');
+    expect(JSON.parse(await boxAnswer())).toEqual({ ok: true, result: 'Cancel' });
+
+    await typeKeys(display.name, await openBox('Confirm with the keyboard'), 'Tab', 'Return');
+    expect(JSON.parse(await boxAnswer())).toEqual({ ok: true, result: 'Confirm' });
+
+    await closeWindow(display.name, await openBox('Please confirm again'));
+    expect(JSON.parse(await boxAnswer())).toEqual({ ok: true, result: null });
+  });
+
+  test('the save dialog proposes the default path and answers the chosen one, or null when cancelled', async () => {
+    const proposed = join(files, 'tallyvane-backup.json');
+    const ask = async (title: string) => {
+      await driver.execute(
+        `window.boxAnswer = undefined;
+        window.webkit.messageHandlers.tallyvane
+          .postMessage(JSON.stringify({ op: 'dialogSave', args: { title: arguments[0], defaultPath: arguments[1], filters: [{ name: 'JSON', extensions: ['json'] }] } }))
+          .then((text) => { window.boxAnswer = text; });`,
+        title,
+        proposed,
+      );
+      return (await waitForWindow(display.name, title)).id;
+    };
+    await typeKeys(display.name, await ask('Export backup'), 'Return');
+    expect(JSON.parse(await boxAnswer())).toEqual({ ok: true, result: proposed });
+    await typeKeys(display.name, await ask('Export backup again'), 'Escape');
+    expect(JSON.parse(await boxAnswer())).toEqual({ ok: true, result: null });
+    expect(existsSync(proposed)).toBe(false);
   });
 
   // Under automation WebKit opens no print dialog, so this covers the

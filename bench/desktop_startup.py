@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Desktop start-up, measured from outside under a private Xvfb.
+
+For the app: process start to its first bridge answer in the window (the
+first request of the page opens and migrates invoice.db, so the moment the
+six migrations are recorded is the moment that answer leaves; it is polled
+every millisecond through a read-only connection). Beside it: a bare
+WebKitGTK window (bench/bare_webkit_window) showing a trivial page that
+sends one message through the same kind of handler, timed to its reply.
+Then the memory of each whole process tree (the program and its WebKit
+processes) two seconds after that answer: proportional set size (PSS, each
+shared page divided among its users) and resident size (RSS).
+
+usage: bench/desktop_startup.py [BUILD-DIR] [RUNS]   (defaults: build, 5)
+"""
+import os
+import shutil
+import signal
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+app = os.path.join(build, "tallyvane")
+bare = os.path.join(build, "bench", "bare_webkit_window")
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        number += os.read(read, 16)
+    os.close(read)
+    return server, ":" + number.decode().strip()
+
+
+def tree(pid):
+    """The process and all its descendants."""
+    pids, frontier = [pid], [pid]
+    while frontier:
+        parent = frontier.pop()
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                children = [int(c) for c in f.read().split()]
+        except OSError:
+            children = []
+        pids += children
+        frontier += children
+    return pids
+
+
+def memory_kib(pid):
+    pss = rss = 0
+    names = []
+    for p in tree(pid):
+        try:
+            with open(f"/proc/{p}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        pss += int(line.split()[1])
+                    elif line.startswith("Rss:"):
+                        rss += int(line.split()[1])
+            with open(f"/proc/{p}/comm") as f:
+                names.append(f.read().strip())
+        except OSError:
+            pass
+    return pss, rss, names
+
+
+def migrations_recorded(db):
+    if not os.path.exists(db):
+        return False
+    try:
+        con = sqlite3.connect(f"file:{db}?mode=ro", uri=True, timeout=0)
+        try:
+            return con.execute("SELECT count(*) FROM schema_migrations WHERE success").fetchone()[0] == 6
+        finally:
+            con.close()
+    except sqlite3.Error:
+        return False
+
+
+def run_app(display):
+    home = tempfile.mkdtemp(prefix="tallyvane-bench-")
+    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+               XDG_CACHE_HOME=f"{home}/cache")
+    db = f"{home}/config/com.tallyvane.app/invoice.db"
+    start = time.perf_counter()
+    proc = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while not migrations_recorded(db):
+        if proc.poll() is not None or time.perf_counter() - start > 60:
+            raise SystemExit("the app did not answer")
+        time.sleep(0.001)
+    elapsed = time.perf_counter() - start
+    time.sleep(2)
+    memory = memory_kib(proc.pid)
+    proc.send_signal(signal.SIGTERM)
+    proc.wait()
+    shutil.rmtree(home, ignore_errors=True)
+    return elapsed, memory
+
+
+def run_bare(display):
+    home = tempfile.mkdtemp(prefix="tallyvane-bench-")
+    env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=f"{home}/cache")
+    start = time.perf_counter()
+    proc = subprocess.Popen([bare], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if proc.stdout.readline().strip() != b"answered":
+        raise SystemExit("the bare window did not answer")
+    elapsed = time.perf_counter() - start
+    time.sleep(2)
+    memory = memory_kib(proc.pid)
+    proc.send_signal(signal.SIGTERM)
+    proc.wait()
+    shutil.rmtree(home, ignore_errors=True)
+    return elapsed, memory
+
+
+def main():
+    server, display = start_xvfb()
+    try:
+        # One unmeasured start of each warms the disk cache.
+        run_app(display)
+        run_bare(display)
+        results = {"app": [], "bare": []}
+        for _ in range(runs):
+            results["app"].append(run_app(display))
+            results["bare"].append(run_bare(display))
+    finally:
+        server.terminate()
+        server.wait()
+    medians = {}
+    for name, label in (("app", "tallyvane"), ("bare", "bare WebKitGTK window")):
+        times = [t * 1000 for t, _ in results[name]]
+        pss = [m[0] / 1024 for _, m in results[name]]
+        rss = [m[1] / 1024 for _, m in results[name]]
+        medians[name] = statistics.median(times)
+        print(f"{label:24s} first answer: median {statistics.median(times):6.0f} ms "
+              f"(min {min(times):.0f}, max {max(times):.0f}, {runs} runs); "
+              f"memory after start: PSS {statistics.median(pss):.0f} MiB, RSS {statistics.median(rss):.0f} MiB "
+              f"({', '.join(results[name][0][1][2])})")
+    print(f"ratio app / bare window: {medians['app'] / medians['bare']:.2f}")
+
+
+if __name__ == "__main__":
+    main()
