@@ -51,6 +51,12 @@ describe('the desktop app under WebDriver', () => {
     const settings = await driver.bridge('loadSettings');
     expect(settings.ok).toBe(true);
     expect(await driver.bridge('noSuchOperation')).toEqual({ ok: false, error: 'Unknown operation: noSuchOperation' });
+    const notText = await driver.execute<string>("return window.webkit.messageHandlers.tallyvane.postMessage({ op: 'host' })");
+    expect(JSON.parse(notText)).toEqual({ ok: false, error: 'The request must be sent as a JSON text' });
+  });
+
+  test('the page keeps local storage (the remembered page sizes)', async () => {
+    expect(await driver.execute<string>("localStorage.setItem('pageSize:invoices', '50'); return localStorage.getItem('pageSize:invoices')")).toBe('50');
   });
 
   test('the file commands write and read through the window, and bad bytes touch nothing', async () => {
