@@ -1,6 +1,7 @@
 // The real desktop window under Xvfb: first start, window geometry, what it
 // shows, and closing it.
 import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
@@ -64,6 +65,25 @@ describe('the desktop window', () => {
 
       await closeWindow(display.name, window.id);
       expect(await app.exited).toBe(0);
+    } finally {
+      app.child.kill('SIGKILL');
+    }
+  });
+
+  test('a crash of the web view process ends the app with the error text instead of leaving an empty window', async () => {
+    const env: Record<string, string> = { ...freshHome(), DISPLAY: display.name };
+    const app = launch(env);
+    try {
+      const webProcess = await waitFor('the web process', async () => {
+        const children = readFileSync(`/proc/${app.child.pid}/task/${app.child.pid}/children`, 'utf8').split(' ').filter(Boolean);
+        return children.find((pid) => readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'));
+      });
+      // Running, not starting: WebKit itself aborts when its helper dies
+      // before it has reported in.
+      await waitFor('the first answer', async () => ((await recordedMigrations(databaseFile(env)))?.length === 6 ? true : undefined));
+      process.kill(Number(webProcess), 'SIGKILL');
+      expect(await app.exited).toBe(1);
+      expect(app.output()).toContain("error while running Tallyvane: the web view's process crashed");
     } finally {
       app.child.kill('SIGKILL');
     }

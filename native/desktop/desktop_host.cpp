@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "api/bridge.h"
@@ -19,7 +18,6 @@
 #include "desktop/url_policy.h"
 #include "embedded_files.h"
 #include "storage/connection.h"
-#include "version.h"
 
 namespace tallyvane {
 namespace {
@@ -122,12 +120,13 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
 
 // ---- printing ----------------------------------------------------------------
 
-// window.print() fires beforeprint, hands the page rule in force to the host, and once
-// the host has it, prints: the print dialog then opens on the paper the
-// page asks for. (A message posted just before print() may arrive after the
-// print request, which overtakes it.) WebKitGTK fires no beforeprint or
-// afterprint around its dialog, so the shim fires them itself, exactly once
-// each, and keeps any of the engine's own from doubling them.
+// window.print() fires beforeprint, hands the page rule in force to the
+// host and, once the host has it, prints: the print dialog then opens on the
+// paper the page asks for. (A message posted just before print() may arrive
+// after the print request, which overtakes it.) WebKitGTK fires no
+// beforeprint or afterprint around its dialog, so the shim fires them
+// itself, exactly once each, and keeps any of the engine's own from
+// doubling them.
 std::string printShim() {
     return std::string("(() => {\n  const pageRule = () => ") + pageRuleScript + R"JS(;
   const print = window.print.bind(window);
