@@ -188,7 +188,9 @@ void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason re
     std::cerr << "error while running Tallyvane: the web view's process "
               << (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "crashed") << "\n";
     host->status = 1;
-    gtk_widget_destroy(host->window);
+    // Only leave the loop here: destroying the view inside WebKit's own
+    // notification can crash it.
+    gtk_main_quit();
 }
 
 // ---- automation (WebKitWebDriver) ------------------------------------------

@@ -27,7 +27,7 @@ static int typeKeys(Display* display, Window window, int count, char** names) {
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-    usleep(100000);
+    usleep(300000);  /* let the toolkit take the focus before the first key */
     for (int i = 0; i < count; ++i) {
         const KeySym sym = XStringToKeysym(names[i]);
         const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
