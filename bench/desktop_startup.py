@@ -74,6 +74,20 @@ def memory_kib(pid):
     return pss, rss, names
 
 
+def cpu_ms(pid):
+    """CPU time (user + system) used so far by the process tree: steadier than
+    wall time on a busy machine."""
+    ticks = 0
+    for p in tree(pid):
+        try:
+            with open(f"/proc/{p}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return ticks * 1000 / os.sysconf("SC_CLK_TCK")
+
+
 def migrations_recorded(db):
     if not os.path.exists(db):
         return False
@@ -99,12 +113,13 @@ def run_app(display):
             raise SystemExit("the app did not answer")
         time.sleep(0.001)
     elapsed = time.perf_counter() - start
+    cpu = cpu_ms(proc.pid)
     time.sleep(2)
     memory = memory_kib(proc.pid)
     proc.send_signal(signal.SIGTERM)
     proc.wait()
     shutil.rmtree(home, ignore_errors=True)
-    return elapsed, memory
+    return elapsed, memory, cpu
 
 
 def run_bare(display):
@@ -115,12 +130,13 @@ def run_bare(display):
     if proc.stdout.readline().strip() != b"answered":
         raise SystemExit("the bare window did not answer")
     elapsed = time.perf_counter() - start
+    cpu = cpu_ms(proc.pid)
     time.sleep(2)
     memory = memory_kib(proc.pid)
     proc.send_signal(signal.SIGTERM)
     proc.wait()
     shutil.rmtree(home, ignore_errors=True)
-    return elapsed, memory
+    return elapsed, memory, cpu
 
 
 def main():
@@ -136,17 +152,19 @@ def main():
     finally:
         server.terminate()
         server.wait()
-    medians = {}
+    medians, cpus = {}, {}
     for name, label in (("app", "tallyvane"), ("bare", "bare WebKitGTK window")):
-        times = [t * 1000 for t, _ in results[name]]
-        pss = [m[0] / 1024 for _, m in results[name]]
-        rss = [m[1] / 1024 for _, m in results[name]]
+        times = [r[0] * 1000 for r in results[name]]
+        pss = [r[1][0] / 1024 for r in results[name]]
+        rss = [r[1][1] / 1024 for r in results[name]]
+        cpu = [r[2] for r in results[name]]
         medians[name] = statistics.median(times)
-        print(f"{label:24s} first answer: median {statistics.median(times):6.0f} ms "
-              f"(min {min(times):.0f}, max {max(times):.0f}, {runs} runs); "
+        cpus[name] = statistics.median(cpu)
+        print(f"{label:24s} first answer: median {medians[name]:6.0f} ms wall "
+              f"(min {min(times):.0f}, max {max(times):.0f}, {runs} runs), {cpus[name]:.0f} ms CPU; "
               f"memory after start: PSS {statistics.median(pss):.0f} MiB, RSS {statistics.median(rss):.0f} MiB "
               f"({', '.join(results[name][0][1][2])})")
-    print(f"ratio app / bare window: {medians['app'] / medians['bare']:.2f}")
+    print(f"ratio app / bare window: {medians['app'] / medians['bare']:.2f} wall, {cpus['app'] / cpus['bare']:.2f} CPU")
 
 
 if __name__ == "__main__":
