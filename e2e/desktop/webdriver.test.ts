@@ -1,7 +1,7 @@
 // The real desktop app driven by WebKitWebDriver (`tallyvane --automation`):
 // the page's bridge, the desktop-only operations and printing.
 import { execFile } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -27,6 +27,7 @@ beforeAll(async () => {
   display = await startXvfb();
   home = { ...freshHome(), DISPLAY: display.name };
   files = join(home.XDG_CONFIG_HOME, '..');
+  installFakeOpener();
   driver = await DesktopDriver.start(home);
   // The interface draws itself once the bridge has answered its first request.
   await waitFor('the interface', async () =>
@@ -37,6 +38,25 @@ afterAll(async () => {
   await driver?.stop();
   await display?.stop();
 });
+
+// The system's default handler for web and mail addresses, as the desktop
+// registers it: an application entry and the user's default-applications
+// list. This one only notes the addresses it is given.
+function installFakeOpener(): void {
+  const applications = join(home.XDG_DATA_HOME, 'applications');
+  mkdirSync(applications, { recursive: true });
+  mkdirSync(home.XDG_CONFIG_HOME, { recursive: true });
+  const script = join(files, 'opener.sh');
+  writeFileSync(script, `#!/bin/sh\necho "$1" >> '${join(files, 'opened.txt')}'\n`, { mode: 0o755 });
+  writeFileSync(
+    join(applications, 'tallyvane-test-opener.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Test opener\nExec=${script} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n`,
+  );
+  writeFileSync(
+    join(home.XDG_CONFIG_HOME, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=tallyvane-test-opener.desktop\nx-scheme-handler/mailto=tallyvane-test-opener.desktop\n',
+  );
+}
 
 async function pdfInfo(file: string): Promise<Record<string, string>> {
   const { stdout } = await run('pdfinfo', [file]);
@@ -72,6 +92,16 @@ describe('the desktop app under WebDriver', () => {
     const workbook = join(files, 'items.xlsx');
     expect((await driver.bridge('write_binary_file', { path: workbook, contents: [80, 75, 256] })).ok).toBe(false);
     expect(existsSync(workbook)).toBe(false);
+  });
+
+  test('openUrl hands web and mail addresses to the system default handler', async () => {
+    for (const url of ['https://example.com/help?q=a&b=c', 'mailto:office@example.com'])
+      expect(await driver.bridge('openUrl', { url })).toEqual({ ok: true, result: null });
+    const opened = await waitFor('the handler', async () => {
+      const lines = existsSync(join(files, 'opened.txt')) ? readFileSync(join(files, 'opened.txt'), 'utf8').trim().split('\n') : [];
+      return lines.length === 2 ? lines : undefined;
+    });
+    expect(opened.sort()).toEqual(['https://example.com/help?q=a&b=c', 'mailto:office@example.com']);
   });
 
   test('openUrl refuses every address that is not web, mail or telephone', async () => {
