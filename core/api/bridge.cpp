@@ -52,9 +52,15 @@ std::string Bridge::operationName(std::string_view request) {
 }
 
 std::string Bridge::handle(std::string_view request) {
-    const Json parsed = Json::parse(request, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
-        return failure("The request is not a JSON object");
+    Json parsed;
+    try {
+        parsed = Json::parse(request);
+    } catch (const Json::exception& e) {
+        // Also where a number is too large for a double (1e400): say so
+        // rather than pretend the request had no shape.
+        return failure(std::string("The request is not valid JSON: ") + e.what());
+    }
+    if (!parsed.is_object()) return failure("The request is not a JSON object");
     const auto op = parsed.find("op");
     if (op == parsed.end() || !op->is_string()) return failure("The request names no operation (\"op\" must be a text)");
     static const Json empty = Json::object();

@@ -28,7 +28,6 @@ TEST_F(BridgeTest, MalformedRequestsFailWithAClearText) {
         const char* request;
         const char* error;
     } cases[] = {
-        {"not json", "The request is not a JSON object"},
         {"[1,2]", "The request is not a JSON object"},
         {R"({"args":{}})", "The request names no operation (\"op\" must be a text)"},
         {R"({"op":7})", "The request names no operation (\"op\" must be a text)"},
@@ -39,6 +38,14 @@ TEST_F(BridgeTest, MalformedRequestsFailWithAClearText) {
         const json reply = send(c.request);
         EXPECT_EQ(reply["ok"], false) << c.request;
         EXPECT_EQ(reply["error"], c.error) << c.request;
+    }
+}
+
+TEST_F(BridgeTest, UnparsableRequestsSayWhyTheyAreNotJson) {
+    for (const char* request : {"not json", R"({"op":"loadSettings","args":{"x":1e400}})"}) {
+        const json reply = send(request);
+        EXPECT_EQ(reply["ok"], false) << request;
+        EXPECT_TRUE(reply["error"].get<std::string>().starts_with("The request is not valid JSON: ")) << reply;
     }
 }
 

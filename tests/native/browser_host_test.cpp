@@ -73,7 +73,9 @@ TEST_F(BrowserHostTest, TheBridgeAnswersOperationsAndExplainsMalformedBodies) {
     EXPECT_EQ(reply["result"].size(), 27u);
 
     const auto malformed = bridge("{op:", authorised());
-    EXPECT_EQ(json::parse(malformed->body), json::parse(R"({"ok":false,"error":"The request is not a JSON object"})"));
+    const json failure = json::parse(malformed->body);
+    EXPECT_EQ(failure["ok"], false);
+    EXPECT_TRUE(failure["error"].get<std::string>().starts_with("The request is not valid JSON"));
 
     const auto form = client.Post("/bridge", authorised(), "op=loadSettings", "application/x-www-form-urlencoded");
     EXPECT_EQ(form->status, 415);
