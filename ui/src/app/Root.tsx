@@ -1,34 +1,25 @@
 // The root screen: loading, then the running frame, or the database-error
-// screen for the rest of the run when the first operations fail.
+// screen for the rest of the run when the settings cannot be loaded.
 import { useEffect, useState } from 'preact/hooks';
 import { t } from '../i18n';
 import { errorText } from '../platform/errorText';
-import { loadSettings, type AppSettings } from '../records/settings';
-import { listCompanies, type CompanySummary } from '../records/companies';
-import { Placeholder } from './Placeholder';
-import './root.css';
-
-type State =
-  | { phase: 'loading' }
-  | { phase: 'failed'; error: string }
-  | { phase: 'running'; settings: AppSettings; companies: CompanySummary[] };
+import { load, useSettings } from '../state/settings';
+import { Frame } from './Frame';
 
 export function Root() {
-  const [state, setState] = useState<State>({ phase: 'loading' });
+  const { loaded } = useSettings();
+  const [failure, setFailure] = useState<string | null>(null);
   useEffect(() => {
-    Promise.all([loadSettings(), listCompanies()]).then(
-      ([settings, companies]) => setState({ phase: 'running', settings, companies }),
-      (failure) => setState({ phase: 'failed', error: errorText(failure) }),
-    );
+    load().catch((error: unknown) => setFailure(errorText(error)));
   }, []);
 
-  if (state.phase === 'loading') return <div class="center-screen">{t('common:messages.loading')}</div>;
-  if (state.phase === 'failed')
+  if (failure !== null)
     return (
       <div class="center-screen">
         <strong>{t('common:messages.dbError')}</strong>
-        <code>{state.error}</code>
+        <code>{failure}</code>
       </div>
     );
-  return <Placeholder settings={state.settings} companies={state.companies} />;
+  if (!loaded) return <div class="center-screen">{t('common:messages.loading')}</div>;
+  return <Frame />;
 }

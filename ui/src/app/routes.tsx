@@ -1,0 +1,39 @@
+// The route table: every interface path and the screen drawn for it.
+// Screens not built yet show a placeholder page with their title.
+import type { ComponentChildren } from 'preact';
+import { CustomersScreen } from '../screens/customers/CustomersScreen';
+import { ProductsScreen } from '../screens/products/ProductsScreen';
+import { About } from './About';
+import { PlaceholderPage } from './PlaceholderPage';
+import { matchPath } from './router';
+
+export interface Route {
+  path: string;
+  render(params: Record<string, string>): ComponentChildren;
+}
+
+export const routes: Route[] = [
+  { path: '/', render: () => <PlaceholderPage title="dashboard:title" /> },
+  { path: '/invoices', render: () => <PlaceholderPage title="invoice:title" /> },
+  { path: '/invoices/new', render: () => <PlaceholderPage title="invoice:create" /> },
+  { path: '/invoices/:id', render: () => <PlaceholderPage title="invoice:title" /> },
+  { path: '/invoices/:id/edit', render: () => <PlaceholderPage title="invoice:edit" /> },
+  { path: '/proposals', render: () => <PlaceholderPage title="proposal:title" /> },
+  { path: '/proposals/new', render: () => <PlaceholderPage title="proposal:create" /> },
+  { path: '/proposals/:id', render: () => <PlaceholderPage title="proposal:title" /> },
+  { path: '/proposals/:id/edit', render: () => <PlaceholderPage title="proposal:edit" /> },
+  { path: '/customers', render: () => <CustomersScreen /> },
+  { path: '/products', render: () => <ProductsScreen /> },
+  { path: '/reports', render: () => <PlaceholderPage title="reports:title" /> },
+  { path: '/settings', render: () => <PlaceholderPage title="settings:title" /> },
+  { path: '/about', render: () => <About /> },
+];
+
+/** The first route whose pattern matches, with its parameters; null for an unknown path. */
+export function resolveRoute(path: string): { route: Route; params: Record<string, string> } | null {
+  for (const route of routes) {
+    const params = matchPath(route.path, path);
+    if (params) return { route, params };
+  }
+  return null;
+}

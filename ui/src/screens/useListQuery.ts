@@ -1,0 +1,64 @@
+// Reads one page of a list screen from the core whenever the search, the
+// page or the page size change, or when the screen asks for a fresh read.
+// Answers that arrive after a newer request are dropped.
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { errorText } from '../platform/errorText';
+import { activeCompanyId } from '../state/settings';
+import { pageWindow, usePageRequest, type PageWindow } from '../ui/pagination';
+import { toast } from '../ui/toasts';
+
+export interface ListPage<Row> {
+  rows: Row[];
+  total: number;
+  totalAll: number;
+  page: number;
+  pageCount: number;
+}
+
+export interface ListQueryArgs {
+  companyId: number;
+  search: string;
+  page: number;
+  pageSize: number;
+}
+
+export interface ListState<Row> {
+  /** The page as read; null until the first answer. */
+  result: ListPage<Row> | null;
+  window: PageWindow | null;
+  setPage(page: number): void;
+  setPageSize(size: number): void;
+  reload(): void;
+}
+
+export function useListQuery<Row>(
+  query: (args: ListQueryArgs) => Promise<ListPage<Row>>,
+  listName: string,
+  search: string,
+): ListState<Row> {
+  const request = usePageRequest(listName, search);
+  const [result, setResult] = useState<ListPage<Row> | null>(null);
+  const [generation, setGeneration] = useState(0);
+  const latest = useRef(0);
+
+  useEffect(() => {
+    const ticket = ++latest.current;
+    query({ companyId: activeCompanyId(), search, page: request.page, pageSize: request.pageSize }).then(
+      (page) => {
+        if (ticket === latest.current) setResult(page);
+      },
+      (failure: unknown) => {
+        if (ticket === latest.current) toast.error(errorText(failure));
+      },
+    );
+  }, [search, request.page, request.pageSize, generation]);
+
+  const reload = useCallback(() => setGeneration((n) => n + 1), []);
+  return {
+    result,
+    window: result ? pageWindow(result.total, result.page, request.pageSize) : null,
+    setPage: request.setPage,
+    setPageSize: request.setPageSize,
+    reload,
+  };
+}

@@ -1,0 +1,67 @@
+import type { ComponentChildren } from 'preact';
+import { useEffect, useRef } from 'preact/hooks';
+import { t } from '../i18n';
+import { Button } from './Button';
+import { Portal } from './Portal';
+
+interface Props {
+  title: ComponentChildren;
+  children: ComponentChildren;
+  footer?: ComponentChildren;
+  size?: 'md' | 'lg';
+  onClose(): void;
+}
+
+/**
+ * A modal dialog above everything. It closes on its close button, on Escape
+ * and on a press that starts on the backdrop itself.
+ */
+export function Modal(props: Props) {
+  return (
+    <Portal>
+      <ModalBody {...props} />
+    </Portal>
+  );
+}
+
+function ModalBody({ title, children, footer, size = 'md', onClose }: Props) {
+  const dialog = useRef<HTMLDivElement>(null);
+  const close = useRef(onClose);
+  close.current = onClose;
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        close.current();
+      }
+    };
+    document.addEventListener('keydown', onKey);
+    const previous = document.activeElement as HTMLElement | null;
+    // Focus the control marked autofocus, else the dialog itself.
+    const target = dialog.current?.querySelector<HTMLElement>('[autofocus], [data-autofocus]') ?? dialog.current;
+    target?.focus();
+    return () => {
+      document.removeEventListener('keydown', onKey);
+      if (previous && document.contains(previous)) previous.focus();
+    };
+  }, []);
+
+  return (
+    <div
+      class="modal-backdrop"
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) close.current();
+      }}
+    >
+      <div ref={dialog} class={`modal modal-${size}`} role="dialog" aria-modal="true" tabIndex={-1}>
+        <div class="modal-header">
+          <h2>{title}</h2>
+          <Button variant="ghost" icon="close" aria-label={t('common:actions.close')} title={t('common:actions.close')} onClick={() => close.current()} />
+        </div>
+        <div class="modal-body">{children}</div>
+        {footer && <div class="modal-footer">{footer}</div>}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,178 @@
+// Form fields: a label above the control, then the error (or the hint).
+import type { ComponentChildren, JSX } from 'preact';
+import { useEffect, useRef, useState } from 'preact/hooks';
+
+interface FieldOptions {
+  label?: ComponentChildren;
+  hint?: ComponentChildren;
+  error?: ComponentChildren;
+  /** A grouping element for several controls instead of a label element. */
+  group?: boolean;
+  class?: string;
+}
+
+export function Field({ label, hint, error, group, class: extra, children }: FieldOptions & { children: ComponentChildren }) {
+  const classes = ['field', extra ?? ''].filter(Boolean).join(' ');
+  const body = (
+    <>
+      {label !== undefined && <span class="field-label">{label}</span>}
+      {children}
+      {error ? <span class="field-error">{error}</span> : hint ? <span class="field-hint">{hint}</span> : null}
+    </>
+  );
+  return group ? (
+    <div class={classes} role="group">
+      {body}
+    </div>
+  ) : (
+    <label class={classes}>{body}</label>
+  );
+}
+
+const bare = (options: FieldOptions) => options.label === undefined && !options.hint && !options.error;
+
+function wrap(options: FieldOptions & { fieldClass?: string }, control: JSX.Element) {
+  if (bare(options)) return control;
+  return (
+    <Field label={options.label} hint={options.hint} error={options.error} class={options.fieldClass}>
+      {control}
+    </Field>
+  );
+}
+
+type InputProps = Omit<JSX.InputHTMLAttributes<HTMLInputElement>, 'label'> & {
+  label?: ComponentChildren;
+  hint?: ComponentChildren;
+  error?: ComponentChildren;
+  /** Right-to-left input marked Arabic, whatever the interface language. */
+  arabic?: boolean;
+  fieldClass?: string;
+};
+
+export function TextInput({ label, hint, error, arabic, fieldClass, class: extra, ...input }: InputProps) {
+  const classes = ['input', error ? 'has-error' : '', (extra as string | undefined) ?? ''].filter(Boolean).join(' ');
+  return wrap(
+    { label, hint, error, fieldClass },
+    <input type="text" class={classes} {...(arabic ? { dir: 'rtl', lang: 'ar' } : {})} {...input} />,
+  );
+}
+
+type AreaProps = Omit<JSX.TextareaHTMLAttributes<HTMLTextAreaElement>, 'label'> & {
+  label?: ComponentChildren;
+  hint?: ComponentChildren;
+  error?: ComponentChildren;
+  arabic?: boolean;
+  fieldClass?: string;
+};
+
+export function TextArea({ label, hint, error, arabic, fieldClass, class: extra, ...area }: AreaProps) {
+  const classes = ['textarea', error ? 'has-error' : '', (extra as string | undefined) ?? ''].filter(Boolean).join(' ');
+  return wrap(
+    { label, hint, error, fieldClass },
+    <textarea class={classes} {...(arabic ? { dir: 'rtl', lang: 'ar' } : {})} {...area} />,
+  );
+}
+
+export interface SelectOption {
+  value: string;
+  label: string;
+}
+
+type SelectProps = Omit<JSX.SelectHTMLAttributes<HTMLSelectElement>, 'label' | 'value' | 'onChange'> & {
+  options: readonly SelectOption[];
+  value: string;
+  onChange(value: string): void;
+  placeholder?: string;
+  label?: ComponentChildren;
+  hint?: ComponentChildren;
+  error?: ComponentChildren;
+  fieldClass?: string;
+};
+
+export function SelectField({ options, value, onChange, placeholder, label, hint, error, fieldClass, class: extra, ...select }: SelectProps) {
+  const classes = ['select', (extra as string | undefined) ?? ''].filter(Boolean).join(' ');
+  return wrap(
+    { label, hint, error, fieldClass },
+    <select class={classes} value={value} onChange={(event) => onChange(event.currentTarget.value)} {...select}>
+      {placeholder !== undefined && <option value="">{placeholder}</option>}
+      {options.map((option) => (
+        <option key={option.value} value={option.value}>
+          {option.label}
+        </option>
+      ))}
+    </select>,
+  );
+}
+
+const arabicIndic = /[\u0660-\u0669]/g;
+const extendedArabicIndic = /[\u06f0-\u06f9]/g;
+
+/**
+ * The text a decimal field keeps for a typed text, or null when the edit is
+ * refused: Arabic-Indic digits become 0–9, the Arabic decimal separator a
+ * point, commas go; then only digits with one optional point (and a leading
+ * minus when negatives are allowed) pass.
+ */
+export function acceptDecimalText(typed: string, allowNegative = false): string | null {
+  const text = typed
+    .replace(arabicIndic, (digit) => String(digit.charCodeAt(0) - 0x0660))
+    .replace(extendedArabicIndic, (digit) => String(digit.charCodeAt(0) - 0x06f0))
+    .replace(/\u066b/g, '.')
+    .replace(/,/g, '');
+  return (allowNegative ? /^-?\d*\.?\d*$/ : /^\d*\.?\d*$/).test(text) ? text : null;
+}
+
+/** The number a decimal text spells; a text that spells none (empty, ".", "-") is 0. */
+export function decimalValue(text: string): number {
+  const value = Number(text);
+  return text.trim() === '' || !Number.isFinite(value) ? 0 : value;
+}
+
+type DecimalProps = Omit<InputProps, 'value' | 'onChange' | 'onInput' | 'arabic'> & {
+  value: number;
+  onChange(value: number): void;
+  allowNegative?: boolean;
+};
+
+export function DecimalField({ value, onChange, allowNegative = false, label, hint, error, fieldClass, class: extra, ...input }: DecimalProps) {
+  const [text, setText] = useState(() => String(value));
+  const textRef = useRef(text);
+  textRef.current = text;
+  useEffect(() => {
+    if (decimalValue(textRef.current) !== value) setText(String(value));
+  }, [value]);
+
+  const onInput = (event: JSX.TargetedEvent<HTMLInputElement>) => {
+    const element = event.currentTarget;
+    const accepted = acceptDecimalText(element.value, allowNegative);
+    if (accepted === null) {
+      // Refused: put the previous text back, caret where it was.
+      const caret = Math.max(0, (element.selectionStart ?? 0) - (element.value.length - text.length));
+      element.value = text;
+      element.setSelectionRange(caret, caret);
+      return;
+    }
+    if (accepted !== element.value) {
+      const caret = Math.max(0, (element.selectionStart ?? 0) - (element.value.length - accepted.length));
+      element.value = accepted;
+      element.setSelectionRange(caret, caret);
+    }
+    setText(accepted);
+    onChange(decimalValue(accepted));
+  };
+
+  const classes = ['input', 'num', error ? 'has-error' : '', (extra as string | undefined) ?? ''].filter(Boolean).join(' ');
+  return wrap(
+    { label, hint, error, fieldClass },
+    <input
+      type="text"
+      inputMode="decimal"
+      dir="ltr"
+      class={classes}
+      value={text}
+      onInput={onInput}
+      onFocus={(event) => event.currentTarget.select()}
+      {...input}
+    />,
+  );
+}
