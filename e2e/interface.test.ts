@@ -1,0 +1,282 @@
+// The frame, navigation, languages and the customers and products screens,
+// each test on a fresh data folder, all in one browser.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+
+/** Runs `body` against a fresh app and a page opened on it. */
+async function withApp(body: (page: Page, app: ServedApp) => Promise<void>, path = '/'): Promise<void> {
+  const app = await serve();
+  const page = await openApp(browser, app, path);
+  try {
+    await page.getByTestId('frame').waitFor();
+    await body(page, app);
+  } finally {
+    await page.close();
+    await app.stop();
+  }
+}
+
+const hashOf = (page: Page) => page.evaluate(() => window.location.hash);
+const nav = (page: Page, name: string) => page.locator('.nav a', { hasText: name });
+
+async function companyIds(page: Page): Promise<number[]> {
+  return (await op<Array<{ id: number }>>(page, 'listCompanies')).map((company) => company.id);
+}
+
+async function addCompany(page: Page, name: string, nameArabic: string, prefix: string): Promise<number> {
+  const settings = await op<Record<string, unknown>>(page, 'loadSettings');
+  return op<number>(page, 'createCompany', { name, nameArabic, prefix, settings });
+}
+
+async function addCustomer(page: Page, companyId: number, fields: Record<string, string>): Promise<number> {
+  const customer = { name: '', nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '', ...fields };
+  return op<number>(page, 'createCustomer', { companyId, customer });
+}
+
+describe('frame and navigation', () => {
+  test('the switcher lists companies by display name and switching lands on the dashboard of the new company', async () => {
+    await withApp(async (page) => {
+      const [first] = await companyIds(page);
+      await op(page, 'updateCompany', { companyId: first, fields: { companyName: 'Acme Trading' } });
+      const unnamed = await addCompany(page, '', '', 'NN-');
+      const blue = await addCompany(page, 'Blue Sky', 'السماء الزرقاء', 'BS-');
+      await addCustomer(page, blue, { name: 'Only at Blue' });
+      await page.reload();
+
+      const switcher = page.locator('.company-switcher select');
+      expect(await switcher.locator('option').allTextContents()).toEqual(['Acme Trading', `Company ${unnamed}`, 'Blue Sky']);
+
+      await page.goto(page.url().replace(/#.*$/, '') + '#/customers');
+      await page.getByText('No customers yet').waitFor();
+      await switcher.selectOption(String(blue));
+      await page.waitForFunction(() => window.location.hash === '#/');
+      expect(await switcher.inputValue()).toBe(String(blue));
+      await nav(page, 'Customers').click();
+      await page.getByText('Only at Blue').waitFor();
+
+      // The Arabic interface lists the Arabic name first.
+      await page.getByRole('button', { name: 'عربي' }).click();
+      expect(await switcher.locator('option').allTextContents()).toEqual(['Acme Trading', `شركة ${unnamed}`, 'السماء الزرقاء']);
+    });
+  });
+
+  test('an unknown path shows the dashboard and leaves no history entry; nested paths light their section', async () => {
+    await withApp(async (page, app) => {
+      await page.goto(`${app.origin}/#/customers`);
+      await page.getByRole('heading', { name: 'Customers' }).waitFor();
+      await page.goto(`${app.origin}/#/foo`);
+      await page.getByRole('heading', { name: 'Dashboard' }).waitFor();
+      expect(await hashOf(page)).toBe('#/');
+      await page.goBack();
+      await page.waitForFunction(() => window.location.hash === '#/customers');
+      await page.getByRole('heading', { name: 'Customers' }).waitFor();
+
+      await page.goto(`${app.origin}/#/invoices/12/edit`);
+      await page.getByRole('heading', { name: 'Edit Invoice' }).waitFor();
+      expect(await nav(page, 'Invoices').getAttribute('class')).toBe('active');
+      expect(await nav(page, 'Dashboard').getAttribute('class')).toBeNull();
+    });
+  });
+
+  test('Arabic turns the document right to left, mirrors direction icons and is kept for the next start', async () => {
+    await withApp(async (page) => {
+      for (let i = 1; i <= 11; i++) await addCustomer(page, (await companyIds(page))[0], { name: `Customer ${i}` });
+      await nav(page, 'Customers').click();
+      await page.getByText('Showing 1–11 of 11').waitFor();
+
+      await page.getByRole('button', { name: 'عربي' }).click();
+      await page.waitForFunction(() => document.documentElement.dir === 'rtl');
+      expect(await page.getAttribute('html', 'lang')).toBe('ar');
+      await page.getByRole('heading', { name: 'العملاء' }).waitFor();
+      expect(await nav(page, 'لوحة التحكم').count()).toBe(1);
+      expect(await page.locator('.pagination-info').textContent()).toBe('عرض \u20661–11\u2069 من 11');
+
+      const bar = await page.evaluate(() => {
+        const link = document.querySelector('.nav a.active')!;
+        const box = link.getBoundingClientRect();
+        const style = getComputedStyle(link, '::before');
+        return { right: style.right, left: style.left, width: box.width };
+      });
+      expect(bar.right).toBe('0px');
+      expect(bar.left).not.toBe('0px');
+      const flips = await page.evaluate(() =>
+        [...document.querySelectorAll('.icon-flip')].map((icon) => getComputedStyle(icon).transform),
+      );
+      expect(flips.length).toBeGreaterThan(0);
+      expect(new Set(flips)).toEqual(new Set(['matrix(-1, 0, 0, 1, 0, 0)']));
+
+      await page.reload();
+      await page.getByTestId('frame').waitFor();
+      expect(await page.getAttribute('html', 'dir')).toBe('rtl');
+      await page.getByRole('button', { name: 'EN' }).click();
+      await page.waitForFunction(() => document.documentElement.dir === 'ltr');
+      expect(await page.getAttribute('html', 'lang')).toBe('en');
+      await page.getByRole('heading', { name: 'Customers' }).waitFor();
+      expect(await op(page, 'loadSettings').then((s) => (s as { language: string }).language)).toBe('en');
+    }, '/');
+  });
+
+  test('the dark theme marks the document root', async () => {
+    await withApp(async (page) => {
+      expect(await page.getAttribute('html', 'data-theme')).toBe('light');
+      await op(page, 'saveSetting', { field: 'theme', value: 'dark' });
+      await page.reload();
+      await page.getByTestId('frame').waitFor();
+      expect(await page.getAttribute('html', 'data-theme')).toBe('dark');
+      const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      expect(background).toBe('rgb(15, 22, 28)');
+    });
+  });
+});
+
+describe('customers', () => {
+  test('add with only an Arabic name, edit, and find by a fragment of the tax number', async () => {
+    await withApp(async (page) => {
+      await page.getByText('No customers yet').waitFor();
+      await page.locator('.empty-state').getByRole('button', { name: 'Add Customer' }).click();
+      const dialog = page.getByRole('dialog');
+      await dialog.getByLabel('Name - English').fill('   ');
+      await dialog.getByRole('button', { name: 'Save' }).click();
+      await dialog.getByText('This field is required').waitFor();
+
+      await dialog.getByLabel('Name - Arabic').fill('أحمد');
+      await dialog.getByLabel('Tax Number').fill('300-998877');
+      await dialog.getByLabel('Name - Arabic').press('Enter');
+      await page.getByText('Saved successfully').waitFor();
+      await dialog.waitFor({ state: 'detached' });
+      const row = page.locator('tbody tr');
+      expect(await row.locator('td').nth(0).textContent()).toBe('أحمد');
+      expect(await row.locator('td').nth(1).textContent()).toBe('أحمد');
+
+      await row.click();
+      await dialog.getByLabel('Phone').fill('+964 770 123 4567');
+      await dialog.getByRole('button', { name: 'Save' }).click();
+      await dialog.waitFor({ state: 'detached' });
+      await page.getByText('+964 770 123 4567').waitFor();
+
+      await addCustomer(page, (await companyIds(page))[0], { name: 'Zed', taxNumber: '111' });
+      await page.getByPlaceholder('Search customers…').fill('99887');
+      await page.waitForFunction(() => document.querySelectorAll('tbody tr').length === 1);
+      expect(await page.locator('tbody tr td').first().textContent()).toBe('أحمد');
+      await page.getByPlaceholder('Search customers…').fill('nobody');
+      await page.getByText('No results found').waitFor();
+    }, '/customers');
+  });
+
+  test('deleting asks first, and refusals carry the exact texts', async () => {
+    await withApp(async (page) => {
+      const companyId = (await companyIds(page))[0];
+      const withInvoice = await addCustomer(page, companyId, { name: 'Has Invoice' });
+      const withProposal = await addCustomer(page, companyId, { name: 'Has Proposal' });
+      await addCustomer(page, companyId, { name: 'Free' });
+      const today = new Date().toISOString().slice(0, 10);
+      const draft = (customerId: number) => ({
+        customerId,
+        invoiceDate: today,
+        dueDate: today,
+        currency: 'USD',
+        language: 'en',
+        items: [{ productId: null, description: 'Work', descriptionArabic: '', quantity: 1, unitPrice: 10 }],
+        discount: 0,
+        taxRate: 0,
+        notes: '',
+        notesArabic: '',
+        quotationNumber: '',
+      });
+      await op(page, 'createInvoice', { companyId, draft: draft(withInvoice) });
+      await op(page, 'createProposal', { companyId, draft: draft(withProposal) });
+      await page.reload();
+      await page.getByText('Has Invoice').waitFor();
+
+      const deleteButton = (name: string) => page.locator('tbody tr', { hasText: name }).getByRole('button', { name: 'Delete' });
+      await deleteButton('Has Invoice').click();
+      await page.getByText('This customer has invoices and cannot be deleted.').waitFor();
+      expect(await page.getByRole('dialog').count()).toBe(0);
+
+      await deleteButton('Has Proposal').click();
+      const confirm = page.getByRole('dialog');
+      await confirm.getByText('Delete customer Has Proposal?').waitFor();
+      await confirm.getByRole('button', { name: 'Confirm' }).click();
+      await page.locator('.toast', { hasText: 'This customer has invoices and cannot be deleted.' }).nth(1).waitFor();
+      await page.getByText('Has Proposal').waitFor();
+
+      await deleteButton('Free').click();
+      await page.getByRole('dialog').getByRole('button', { name: 'Cancel' }).click();
+      expect(await page.locator('tbody tr', { hasText: 'Free' }).count()).toBe(1);
+      await deleteButton('Free').click();
+      await page.getByRole('dialog').getByRole('button', { name: 'Confirm' }).click();
+      await page.getByText('Deleted', { exact: true }).waitFor();
+      await page.locator('tbody tr', { hasText: 'Free' }).waitFor({ state: 'detached' });
+    }, '/customers');
+  });
+
+  test('250 customers page by 25 with the page numbers around page 5, and the page size is remembered', async () => {
+    await withApp(async (page, app) => {
+      const companyId = (await companyIds(page))[0];
+      await page.evaluate(async (id) => {
+        for (let i = 1; i <= 250; i++) {
+          const name = `Customer ${String(i).padStart(3, '0')}`;
+          const customer = { name, nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' };
+          await fetch('/bridge', {
+            method: 'POST',
+            headers: { 'Content-Type': 'application/json' },
+            body: JSON.stringify({ op: 'createCustomer', args: { companyId: id, customer } }),
+          });
+        }
+      }, companyId);
+      await page.goto(`${app.origin}/#/customers?page=5`);
+      await page.getByText('Showing 101–125 of 250').waitFor();
+      const numbers = await page.locator('.pagination-pages').evaluate((bar) =>
+        [...bar.querySelectorAll('.page-number, .pagination-gap')].map((item) => item.textContent!.trim()).join(' '),
+      );
+      expect(numbers).toBe('1 … 4 5 6 … 10');
+      expect(await page.locator('[aria-current="page"]', { hasText: '5' }).count()).toBe(1);
+      expect(await page.locator('tbody tr td').first().textContent()).toBe('Customer 101');
+
+      await page.getByRole('button', { name: 'Next page' }).click();
+      await page.getByText('Showing 126–150 of 250').waitFor();
+      expect(await hashOf(page)).toBe('#/customers?page=6');
+
+      await page.locator('.pagination-size select').selectOption('50');
+      await page.getByText('Showing 1–50 of 250').waitFor();
+      expect(await hashOf(page)).toBe('#/customers');
+      await page.reload();
+      await page.getByText('Showing 1–50 of 250').waitFor();
+    }, '/customers');
+  });
+});
+
+describe('products', () => {
+  test('the unit price accepts Arabic-Indic digits and refuses letters; prices show in the company currency', async () => {
+    await withApp(async (page) => {
+      await page.getByRole('button', { name: 'Add Product' }).first().click();
+      const dialog = page.getByRole('dialog');
+      await dialog.getByLabel('Name - English').fill('Consulting');
+      const price = dialog.getByLabel('Unit Price');
+      await price.fill('');
+      await price.pressSequentially('١٢٫٥');
+      expect(await price.inputValue()).toBe('12.5');
+      await price.pressSequentially('x');
+      expect(await price.inputValue()).toBe('12.5');
+      await dialog.getByLabel('Description').fill('Advice by the hour');
+      await dialog.getByRole('button', { name: 'Save' }).click();
+      await dialog.waitFor({ state: 'detached' });
+      const row = page.locator('tbody tr', { hasText: 'Consulting' });
+      expect(await row.locator('td').nth(3).textContent()).toBe('13');
+
+      await page.getByPlaceholder('Search products…').fill('hour');
+      await page.getByText('Advice by the hour').waitFor();
+      await page.getByPlaceholder('Search products…').fill('nothing like it');
+      await page.getByText('No results found').waitFor();
+    }, '/products');
+  });
+});
