@@ -4,6 +4,8 @@ import { t } from '../i18n';
 import { Button } from './Button';
 import { Portal } from './Portal';
 
+const focusableSelector = 'button, [href], input, select, textarea, [tabindex]:not([tabindex="-1"])';
+
 interface Props {
   title: ComponentChildren;
   children: ComponentChildren;
@@ -34,6 +36,20 @@ function ModalBody({ title, children, footer, size = 'md', onClose }: Props) {
       if (event.key === 'Escape') {
         event.preventDefault();
         close.current();
+      } else if (event.key === 'Tab' && dialog.current) {
+        // Keep keyboard focus inside the dialog while it is open.
+        const focusable = [...dialog.current.querySelectorAll<HTMLElement>(focusableSelector)].filter((el) => !el.hasAttribute('disabled'));
+        if (focusable.length === 0) return;
+        const first = focusable[0];
+        const last = focusable[focusable.length - 1];
+        const inside = dialog.current.contains(document.activeElement);
+        if (event.shiftKey && (document.activeElement === first || !inside)) {
+          event.preventDefault();
+          last.focus();
+        } else if (!event.shiftKey && (document.activeElement === last || !inside)) {
+          event.preventDefault();
+          first.focus();
+        }
       }
     };
     document.addEventListener('keydown', onKey);
