@@ -1,6 +1,6 @@
 import { t, type TranslationKey } from '../i18n';
 import { errorText } from '../platform/errorText';
-import { displayName } from '../state/pendingRecords';
+import { displayName } from '../records/displayName';
 import type { CompanySummary } from '../records/companies';
 import { changeLanguage, switchCompany, useSettings } from '../state/settings';
 import { Icon, type IconName } from '../ui/Icon';

@@ -50,10 +50,3 @@ export const createProduct = (companyId: number, product: ProductFields) => call
 export const updateProduct = (productId: number, product: ProductFields) => call<void>('updateProduct', { productId, product });
 export const deleteProduct = (productId: number) => call<void>('deleteProduct', { productId });
 
-export function displayName(record: { name: string; nameArabic: string }, language: string): string {
-  return language === 'ar' ? record.nameArabic || record.name : record.name || record.nameArabic;
-}
-export function formatAmount(value: number, currency: string): string {
-  const digits = currency === 'IQD' ? 0 : 2;
-  return value.toLocaleString('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
-}

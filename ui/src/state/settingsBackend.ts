@@ -1,5 +1,6 @@
 // TEMPORARY scaffold until the typed record wrappers land.
 import { call } from '../platform/bridge';
+import { applyTheme, type Theme } from '../records/applyTheme';
 import type { AppSettings } from '../records/settings';
 import type { CompanySummary } from '../records/companies';
 import type { ResolvedCompany, SettingsBackend } from './settings';
@@ -15,5 +16,5 @@ export const coreSettingsBackend: SettingsBackend = {
   updateCompany: (companyId, fields) => call('updateCompany', { companyId, fields }),
   listCompanies: () => call<CompanySummary[]>('listCompanies'),
   isCompanyField: (field) => !globalFields.has(field),
-  applyTheme: (theme) => document.documentElement.setAttribute('data-theme', theme),
+  applyTheme: (theme) => applyTheme(theme as Theme),
 };
