@@ -91,14 +91,15 @@ describe('frame and navigation', () => {
     await withApp(async (page) => {
       for (let i = 1; i <= 11; i++) await addCustomer(page, (await companyIds(page))[0], { name: `Customer ${i}` });
       await nav(page, 'Customers').click();
-      await page.getByText('Showing 1–11 of 11').waitFor();
+      await page.locator('.pagination-size select').selectOption('10');
+      await page.getByText('Showing 1–10 of 11').waitFor();
 
       await page.getByRole('button', { name: 'عربي' }).click();
       await page.waitForFunction(() => document.documentElement.dir === 'rtl');
       expect(await page.getAttribute('html', 'lang')).toBe('ar');
       await page.getByRole('heading', { name: 'العملاء' }).waitFor();
       expect(await nav(page, 'لوحة التحكم').count()).toBe(1);
-      expect(await page.locator('.pagination-info').textContent()).toBe('عرض \u20661–11\u2069 من 11');
+      expect(await page.locator('.pagination-info').textContent()).toBe('عرض \u20661–10\u2069 من 11');
 
       const bar = await page.evaluate(() => {
         const link = document.querySelector('.nav a.active')!;

@@ -5,8 +5,8 @@ import { Page } from '../ui/Page';
 /** A screen that is not built yet: its title and nothing else. */
 export function PlaceholderPage({ title }: { title: TranslationKey }) {
   return (
-    <Page title={t(title)}>
-      <div class="card placeholder-page" data-testid="placeholder" />
-    </Page>
+    <div data-testid="placeholder">
+      <Page title={t(title)} />
+    </div>
   );
 }

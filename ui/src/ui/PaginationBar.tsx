@@ -16,7 +16,7 @@ export function PaginationBar({ window: view, setPage, setPageSize }: Props) {
   if (total <= 10) return null;
   return (
     <nav class="pagination no-print" aria-label={t('common:pagination.label')}>
-      <span class="pagination-info num">
+      <span class="pagination-info">
         {t('common:pagination.showing', { from: thousands(from), to: thousands(to), total: thousands(total) })}
       </span>
       <label class="pagination-size">
