@@ -6,25 +6,12 @@ import { errorText } from '../platform/errorText';
 import { activeCompanyId } from '../state/settings';
 import { pageWindow, usePageRequest, type PageWindow } from '../ui/pagination';
 import { toast } from '../ui/toasts';
+import type { PageRequest as ListRequest, PageResult } from '../records/page';
 
-export interface ListPage<Row> {
-  rows: Row[];
-  total: number;
-  totalAll: number;
-  page: number;
-  pageCount: number;
-}
-
-export interface ListQueryArgs {
-  companyId: number;
-  search: string;
-  page: number;
-  pageSize: number;
-}
 
 export interface ListState<Row> {
   /** The page as read; null until the first answer. */
-  result: ListPage<Row> | null;
+  result: PageResult<Row> | null;
   window: PageWindow | null;
   setPage(page: number): void;
   setPageSize(size: number): void;
@@ -32,18 +19,18 @@ export interface ListState<Row> {
 }
 
 export function useListQuery<Row>(
-  query: (args: ListQueryArgs) => Promise<ListPage<Row>>,
+  query: (companyId: number, request: ListRequest) => Promise<PageResult<Row>>,
   listName: string,
   search: string,
 ): ListState<Row> {
   const request = usePageRequest(listName, search);
-  const [result, setResult] = useState<ListPage<Row> | null>(null);
+  const [result, setResult] = useState<PageResult<Row> | null>(null);
   const [generation, setGeneration] = useState(0);
   const latest = useRef(0);
 
   useEffect(() => {
     const ticket = ++latest.current;
-    query({ companyId: activeCompanyId(), search, page: request.page, pageSize: request.pageSize }).then(
+    query(activeCompanyId(), { search, page: request.page, pageSize: request.pageSize }).then(
       (page) => {
         if (ticket === latest.current) setResult(page);
       },

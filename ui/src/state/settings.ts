@@ -4,7 +4,7 @@
 // when it changes.
 import { applyLanguage } from '../i18n';
 import type { AppSettings } from '../records/settings';
-import type { CompanySummary } from '../records/companies';
+import type { ActiveCompany, CompanySummary } from '../records/companies';
 import { observable, useObservable } from './observable';
 
 export interface SettingsState {
@@ -13,18 +13,14 @@ export interface SettingsState {
   loaded: boolean;
 }
 
-export interface ResolvedCompany {
-  companies: CompanySummary[];
-  activeCompanyId: number;
-  profile: Partial<AppSettings> | null;
-}
+export type ResolvedCompany = ActiveCompany;
 
 /** The core operations the store runs; replaced in tests. */
 export interface SettingsBackend {
   defaults(): AppSettings;
   loadSettings(): Promise<AppSettings>;
   resolveActiveCompany(companyId: number): Promise<ResolvedCompany>;
-  saveSetting(field: keyof AppSettings, value: unknown): Promise<void>;
+  saveSetting(field: 'activeCompanyId', value: number): Promise<void>;
   saveGlobalSettings(fields: Partial<AppSettings>): Promise<void>;
   updateCompany(companyId: number, fields: Partial<AppSettings>): Promise<void>;
   listCompanies(): Promise<CompanySummary[]>;

@@ -3,7 +3,7 @@ import type { JSX } from 'preact';
 import { t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { activeCompanyId } from '../../state/settings';
-import { createCustomer, updateCustomer, type Customer, type CustomerFields } from '../../state/pendingRecords';
+import { createCustomer, updateCustomer, type Customer, type CustomerFields } from '../../records/customers';
 import { Button } from '../../ui/Button';
 import { TextArea, TextInput } from '../../ui/fields';
 import { Modal } from '../../ui/Modal';

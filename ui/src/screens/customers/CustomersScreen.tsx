@@ -2,7 +2,7 @@ import { useState } from 'preact/hooks';
 import { t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { confirmAction } from '../../platform/host';
-import { deleteCustomer, queryCustomers, type Customer } from '../../state/pendingRecords';
+import { deleteCustomer, queryCustomers, type CustomerListItem as Customer } from '../../records/customers';
 import { Button } from '../../ui/Button';
 import { DataTable, type Column } from '../../ui/DataTable';
 import { EmptyState } from '../../ui/EmptyState';

@@ -3,7 +3,7 @@ import type { JSX } from 'preact';
 import { t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { activeCompanyId } from '../../state/settings';
-import { createProduct, updateProduct, type Product, type ProductFields } from '../../state/pendingRecords';
+import { createProduct, updateProduct, type Product, type ProductFields } from '../../records/products';
 import { Button } from '../../ui/Button';
 import { DecimalField, TextArea, TextInput } from '../../ui/fields';
 import { Modal } from '../../ui/Modal';

@@ -3,7 +3,7 @@ import { t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { confirmAction } from '../../platform/host';
 import { formatAmount } from '../../records/money';
-import { deleteProduct, queryProducts, type Product } from '../../state/pendingRecords';
+import { deleteProduct, queryProducts, type Product } from '../../records/products';
 import { useSettings } from '../../state/settings';
 import { Button } from '../../ui/Button';
 import { DataTable, type Column } from '../../ui/DataTable';
