@@ -65,7 +65,9 @@ describe('frame and navigation', () => {
 
       // The Arabic interface lists the Arabic name first.
       await page.getByRole('button', { name: 'عربي' }).click();
-      expect(await switcher.locator('option').allTextContents()).toEqual(['Acme Trading', `شركة ${unnamed}`, 'السماء الزرقاء']);
+      await expect
+        .poll(() => switcher.locator('option').allTextContents())
+        .toEqual(['Acme Trading', `شركة ${unnamed}`, 'السماء الزرقاء']);
     });
   });
 
@@ -110,7 +112,7 @@ describe('frame and navigation', () => {
       expect(bar.right).toBe('0px');
       expect(bar.left).not.toBe('0px');
       const flips = await page.evaluate(() =>
-        [...document.querySelectorAll('.icon-flip')].map((icon) => getComputedStyle(icon).transform),
+        Array.from(document.querySelectorAll('.icon-flip')).map((icon) => getComputedStyle(icon).transform),
       );
       expect(flips.length).toBeGreaterThan(0);
       expect(new Set(flips)).toEqual(new Set(['matrix(-1, 0, 0, 1, 0, 0)']));
@@ -237,7 +239,7 @@ describe('customers', () => {
       await page.goto(`${app.origin}/#/customers?page=5`);
       await page.getByText('Showing 101–125 of 250').waitFor();
       const numbers = await page.locator('.pagination-pages').evaluate((bar) =>
-        [...bar.querySelectorAll('.page-number, .pagination-gap')].map((item) => item.textContent!.trim()).join(' '),
+        Array.from(bar.querySelectorAll('.page-number, .pagination-gap')).map((item) => item.textContent!.trim()).join(' '),
       );
       expect(numbers).toBe('1 … 4 5 6 … 10');
       expect(await page.locator('[aria-current="page"]', { hasText: '5' }).count()).toBe(1);
