@@ -47,11 +47,11 @@ export function CustomersScreen() {
       class: 'actions-cell',
       render: (row) => (
         <div class="row-actions" onClick={(event) => event.stopPropagation()}>
-          <Button variant="ghost" size="sm" icon="edit" onClick={() => setDialog({ mode: 'edit', customer: row })}>
-            {t('common:actions.edit')}
+          <Button variant="ghost" size="sm" icon="edit" title={t('common:actions.edit')} aria-label={t('common:actions.edit')} onClick={() => setDialog({ mode: 'edit', customer: row })}>
+            <span class="btn-label">{t('common:actions.edit')}</span>
           </Button>
-          <Button variant="ghost" size="sm" icon="trash" onClick={() => void remove(row)}>
-            {t('common:actions.delete')}
+          <Button variant="ghost" size="sm" icon="trash" title={t('common:actions.delete')} aria-label={t('common:actions.delete')} onClick={() => void remove(row)}>
+            <span class="btn-label">{t('common:actions.delete')}</span>
           </Button>
         </div>
       ),
