@@ -249,6 +249,13 @@ describe('customers', () => {
       await page.getByText('Showing 126–150 of 250').waitFor();
       expect(await hashOf(page)).toBe('#/customers?page=6');
 
+      // A new search starts again from page 1.
+      await page.getByPlaceholder('Search customers…').fill('customer 2');
+      await page.getByText('Showing 1–25 of 51').waitFor();
+      expect(await hashOf(page)).toBe('#/customers');
+      await page.getByPlaceholder('Search customers…').fill('');
+      await page.getByText('Showing 1–25 of 250').waitFor();
+
       await page.locator('.pagination-size select').selectOption('50');
       await page.getByText('Showing 1–50 of 250').waitFor();
       expect(await hashOf(page)).toBe('#/customers');
