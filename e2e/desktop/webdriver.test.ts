@@ -181,6 +181,20 @@ describe('the desktop app under WebDriver', () => {
     expect(existsSync(proposed)).toBe(false);
   });
 
+  test('the open dialog answers the chosen file', async () => {
+    const picked = join(files, 'picked.json');
+    writeFileSync(picked, '{}');
+    await driver.execute(
+      `window.boxAnswer = undefined;
+      window.webkit.messageHandlers.tallyvane
+        .postMessage(JSON.stringify({ op: 'dialogOpen', args: { title: 'Open backup', defaultPath: arguments[0], filters: [{ name: 'JSON', extensions: ['json'] }] } }))
+        .then((text) => { window.boxAnswer = text; });`,
+      picked,
+    );
+    await typeKeys(display.name, (await waitForWindow(display.name, 'Open backup')).id, 'Return');
+    expect(JSON.parse(await boxAnswer())).toEqual({ ok: true, result: picked });
+  });
+
   // Under automation WebKit opens no print dialog, so this covers the
   // events around it; the dialog itself is checked by hand.
   test('window.print() fires beforeprint and afterprint exactly once each', async () => {

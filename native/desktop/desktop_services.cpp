@@ -111,6 +111,7 @@ void dialogOpen(const DesktopSurface& surface, const Args& args, Respond& respon
     const bool multiple = args.has("multiple") && args.boolean("multiple");
     const bool directory = args.has("directory") && args.boolean("directory");
     const auto title = args.optionalText("title");
+    const auto defaultPath = args.optionalText("defaultPath");
     const auto filters = readFilters(args);
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
         title ? title->c_str() : nullptr, surface.window,
@@ -119,6 +120,11 @@ void dialogOpen(const DesktopSurface& surface, const Args& args, Respond& respon
     gtk_file_chooser_set_select_multiple(chooser, multiple);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     addFilters(chooser, filters);
+    // A folder opens the chooser there; a file opens its folder with it selected.
+    if (defaultPath && g_file_test(defaultPath->c_str(), G_FILE_TEST_IS_DIR))
+        gtk_file_chooser_set_current_folder(chooser, defaultPath->c_str());
+    else if (defaultPath && g_file_test(defaultPath->c_str(), G_FILE_TEST_EXISTS))
+        gtk_file_chooser_select_filename(chooser, defaultPath->c_str());
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     auto* call = new ChooserCall{std::move(respond), multiple};
     g_signal_connect(dialog, "response", G_CALLBACK(onChooserResponse), call);

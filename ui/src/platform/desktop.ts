@@ -11,6 +11,8 @@ export interface FileFilter {
 
 export interface OpenOptions {
   title?: string;
+  /** A folder to open in, or a file to open its folder with it selected. */
+  defaultPath?: string;
   multiple?: boolean;
   directory?: boolean;
   filters?: FileFilter[];
