@@ -1,7 +1,7 @@
 // The desktop window under a private Xvfb: starting the app or WebKitWebDriver
 // on it, finding and closing windows, screenshots, and the database check.
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -51,14 +51,22 @@ export function stopProcess(child: ChildProcess): Promise<void> {
   });
 }
 
-/** A private folder for each XDG base folder the app uses. */
+const homes: string[] = [];
+
+/** A private folder for each XDG base folder the app uses; see removeHomes. */
 export function freshHome(): Record<string, string> {
   const home = mkdtempSync(join(tmpdir(), 'tallyvane-desktop-'));
+  homes.push(home);
   return {
     XDG_CONFIG_HOME: join(home, 'config'),
     XDG_DATA_HOME: join(home, 'data'),
     XDG_CACHE_HOME: join(home, 'cache'),
   };
+}
+
+/** Removes every folder freshHome made. */
+export function removeHomes(): void {
+  for (const home of homes.splice(0)) rmSync(home, { recursive: true, force: true });
 }
 
 export function databaseFile(env: Record<string, string>): string {

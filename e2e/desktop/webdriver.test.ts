@@ -9,6 +9,7 @@ import {
   closeWindow,
   DesktopDriver,
   freshHome,
+  removeHomes,
   startXvfb,
   typeKeys,
   waitFor,
@@ -37,6 +38,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await driver?.stop();
   await display?.stop();
+  removeHomes();
 });
 
 // The system's default handler for web and mail addresses, as the desktop

@@ -10,6 +10,7 @@ import {
   executable,
   freshHome,
   recordedMigrations,
+  removeHomes,
   screenshotColours,
   startXvfb,
   waitFor,
@@ -24,6 +25,7 @@ beforeAll(async () => {
 });
 afterAll(async () => {
   await display?.stop();
+  removeHomes();
 });
 
 function launch(env: Record<string, string>) {
