@@ -217,15 +217,14 @@ Json queryInvoices(Database& db, const ListQuery& q) {
     else if (!q.status.empty())
         throw Error("Invalid argument 'status': expected draft, sent, partial, paid, overdue or cancelled");
     const std::string needle = searchNeedle(q.search);
-    std::string from = " FROM invoices i";
     if (!needle.empty()) {
         installTextSearch(db);
-        from += " LEFT JOIN customers c ON c.id = i.customer_id";
-        where += " AND (tv_contains(i.invoice_number, $3) OR tv_contains(i.quotation_number, $3) OR "
-                 "tv_contains(c.name, $3) OR tv_contains(c.name_ar, $3))";
+        // Customers are matched once each, not once per invoice.
+        where += " AND (tv_contains(i.invoice_number, $3) OR tv_contains(i.quotation_number, $3) OR i.customer_id IN "
+                 "(SELECT id FROM customers WHERE tv_contains(name, $3) OR tv_contains(name_ar, $3)))";
     }
     const Params params = {q.companyId, q.today, needle, q.status};
-    const std::int64_t total = db.select("SELECT COUNT(*) AS n" + from + where, params).front()["n"].toInt();
+    const std::int64_t total = db.select("SELECT COUNT(*) AS n FROM invoices i" + where, params).front()["n"].toInt();
     const std::int64_t totalAll =
         q.status.empty() && needle.empty()
             ? total

@@ -222,15 +222,16 @@ Json queryProposals(Database& db, const ListQuery& q) {
     else if (!q.status.empty())
         throw Error("Invalid argument 'status': expected draft, sent, accepted, rejected, expired or converted");
     const std::string needle = searchNeedle(q.search);
-    std::string from = " FROM proposals p";
     if (!needle.empty()) {
         installTextSearch(db);
-        from += " LEFT JOIN customers c ON c.id = p.customer_id LEFT JOIN invoices i ON i.id = p.invoice_id";
-        where += " AND (tv_contains(p.proposal_number, $3) OR tv_contains(c.name, $3) OR "
-                 "tv_contains(c.name_ar, $3) OR tv_contains(i.invoice_number, $3))";
+        // Customers are matched once each; the linked invoice is looked up
+        // only for the proposals the other texts did not match.
+        where += " AND (tv_contains(p.proposal_number, $3) OR p.customer_id IN "
+                 "(SELECT id FROM customers WHERE tv_contains(name, $3) OR tv_contains(name_ar, $3)) OR "
+                 "tv_contains((SELECT invoice_number FROM invoices WHERE id = p.invoice_id), $3))";
     }
     const Params params = {q.companyId, q.today, needle, q.status};
-    const std::int64_t total = db.select("SELECT COUNT(*) AS n" + from + where, params).front()["n"].toInt();
+    const std::int64_t total = db.select("SELECT COUNT(*) AS n FROM proposals p" + where, params).front()["n"].toInt();
     const std::int64_t totalAll =
         q.status.empty() && needle.empty()
             ? total

@@ -4,21 +4,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
 #include "error.h"
 #include "records/invoices.h"
 #include "records/money.h"
+#include "storage/cursor.h"
 #include "storage/database.h"
 
 namespace tallyvane {
 namespace {
 
-bool counted(const std::string& status) { return status != "draft" && status != "cancelled"; }
+bool counted(std::string_view status) { return status != "draft" && status != "cancelled"; }
 
 // 1..12 from the characters 6-7 of a YYYY-MM-DD text, 0 when they are not a month.
-int monthOf(const std::string& date) {
+int monthOf(std::string_view date) {
     if (date.size() < 7 || date[5] < '0' || date[5] > '9' || date[6] < '0' || date[6] > '9') return 0;
     const int m = (date[5] - '0') * 10 + (date[6] - '0');
     return m >= 1 && m <= 12 ? m : 0;
@@ -38,13 +40,13 @@ int yearOf(const std::string& date) {
 // Per-currency sums in first-occurrence order.
 class CurrencySums {
 public:
-    void add(const std::string& currency, double amount) {
+    void add(std::string_view currency, double amount) {
         for (auto& [code, sum] : sums_)
             if (code == currency) {
                 sum += amount;
                 return;
             }
-        sums_.emplace_back(currency, amount);
+        sums_.emplace_back(std::string(currency), amount);
     }
     Json json() const {
         Json list = Json::array();
@@ -55,6 +57,36 @@ public:
 private:
     std::vector<std::pair<std::string, double>> sums_;
 };
+
+// Positions of the rows in list order: newest date first (text order), then
+// higher id first. Dates of the usual YYYY-MM-DD form sort as numbers, which
+// keeps the sort of a whole company's invoices cheap.
+std::vector<std::uint32_t> listOrder(const std::vector<std::string>& dates, const std::vector<std::int64_t>& ids) {
+    std::vector<std::uint32_t> order(ids.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<std::int64_t> keys;
+    keys.reserve(dates.size());
+    for (const auto& d : dates) {
+        const bool iso = d.size() == 10 && d[4] == '-' && d[7] == '-' &&
+                         std::all_of(d.begin(), d.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+        if (!iso) break;
+        std::int64_t key = 0;
+        for (const char c : d)
+            if (c != '-') key = key * 10 + (c - '0');
+        keys.push_back(key);
+    }
+    if (keys.size() == dates.size()) {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return keys[a] != keys[b] ? keys[a] > keys[b] : ids[a] > ids[b];
+        });
+    } else {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int byDate = dates[a].compare(dates[b]);
+            return byDate != 0 ? byDate > 0 : ids[a] > ids[b];
+        });
+    }
+    return order;
+}
 
 }  // namespace
 
@@ -113,53 +145,69 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
     double outstanding = 0;
     std::int64_t count = 0;
 
-    const Rows invoices = db.select(
-        "SELECT i.invoice_date, i.due_date, i.status, i.total, i.balance, i.customer_id, "
-        "c.name AS customer_name, c.name_ar AS customer_name_ar "
-        "FROM invoices i LEFT JOIN customers c ON c.id = i.customer_id "
-        "WHERE i.company_id = $1 AND i.invoice_date >= $2 AND i.invoice_date < $3 "
-        "AND substr(i.invoice_date, 1, 4) = $2 AND i.currency = $4 "
-        "ORDER BY i.invoice_date DESC, i.id DESC",
-        {companyId, from, to, currency});
-    for (const auto& r : invoices) {
-        const std::string status = r["status"].toText();
-        const double total = r["total"].toDouble();
-        const double balance = r["balance"].toDouble();
-        const std::string effective = effectiveStatus(status, r["due_date"].toText(), balance, today);
+    // The rows are read in whatever order the engine finds cheapest and put
+    // in list order here: walking the date index costs twice a plain read.
+    struct Invoice {
+        std::string date;
+        std::int64_t id;
+        std::string status, dueDate;
+        double total, balance;
+        std::int64_t customerId;
+    };
+    std::vector<Invoice> list;
+    Cursor rows(db,
+                "SELECT invoice_date, id, status, due_date, total, balance, customer_id FROM invoices "
+                "WHERE company_id = $1 AND invoice_date >= $2 AND invoice_date < $3 "
+                "AND substr(invoice_date, 1, 4) = $2 AND currency = $4",
+                {companyId, from, to, currency});
+    while (rows.next())
+        list.push_back({std::string(rows.text(0)), rows.integer(1), std::string(rows.text(2)),
+                        std::string(rows.text(3)), rows.real(4), rows.real(5), rows.integer(6)});
+    std::sort(list.begin(), list.end(), [](const Invoice& a, const Invoice& b) {
+        return a.date != b.date ? a.date > b.date : a.id > b.id;
+    });
+
+    for (const auto& inv : list) {
+        const std::string effective = effectiveStatus(inv.status, inv.dueDate, inv.balance, today);
         auto s = std::find_if(statuses.begin(), statuses.end(), [&](const auto& f) { return f.status == effective; });
         if (s == statuses.end()) s = statuses.insert(statuses.end(), {effective});
         s->count += 1;
-        s->total += total;
-        if (!counted(status)) continue;
-        const std::string date = r["invoice_date"].toText();
-        if (const int m = monthOf(date)) {
-            months[m - 1].invoiced += total;
+        s->total += inv.total;
+        if (!counted(inv.status)) continue;
+        if (const int m = monthOf(inv.date)) {
+            months[m - 1].invoiced += inv.total;
             months[m - 1].count += 1;
         }
-        const std::int64_t customerId = r["customer_id"].toInt();
-        auto [it, inserted] = customerIndex.try_emplace(customerId, customers.size());
-        if (inserted)
-            customers.push_back({customerId, r["customer_name"].toText(), r["customer_name_ar"].toText()});
+        auto [it, inserted] = customerIndex.try_emplace(inv.customerId, customers.size());
+        if (inserted) customers.push_back({inv.customerId, {}, {}});
         Customer& c = customers[it->second];
-        c.total += total;
-        c.balance += std::max(balance, 0.0);
+        c.total += inv.total;
+        c.balance += std::max(inv.balance, 0.0);
         c.count += 1;
-        outstanding += std::max(balance, 0.0);
+        outstanding += std::max(inv.balance, 0.0);
         count += 1;
     }
 
-    for (const auto& r : db.select("SELECT p.amount, p.payment_date FROM payments p "
-                                   "JOIN invoices i ON i.id = p.invoice_id "
-                                   "WHERE i.company_id = $1 AND i.status <> 'cancelled' AND i.currency = $4 "
-                                   "AND p.payment_date >= $2 AND p.payment_date < $3 "
-                                   "AND substr(p.payment_date, 1, 4) = $2 ORDER BY p.id",
-                                   {companyId, from, to, currency}))
-        if (const int m = monthOf(r["payment_date"].toText())) months[m - 1].collected += r["amount"].toDouble();
+    Cursor payments(db,
+                    "SELECT p.amount, p.payment_date FROM payments p JOIN invoices i ON i.id = p.invoice_id "
+                    "WHERE i.company_id = $1 AND i.status <> 'cancelled' AND i.currency = $4 "
+                    "AND p.payment_date >= $2 AND p.payment_date < $3 AND substr(p.payment_date, 1, 4) = $2 "
+                    "ORDER BY p.id",
+                    {companyId, from, to, currency});
+    while (payments.next())
+        if (const int m = monthOf(payments.text(1))) months[m - 1].collected += payments.real(0);
 
     // Equal totals keep the order in which their customers were first met.
     std::stable_sort(customers.begin(), customers.end(),
                      [](const Customer& a, const Customer& b) { return a.total > b.total; });
     if (customers.size() > 10) customers.resize(10);
+    // Names as the list's customer join gives them: empty when the row is gone.
+    for (auto& c : customers) {
+        const Rows names = db.select("SELECT name, name_ar FROM customers WHERE id = $1", {c.id});
+        if (names.empty()) continue;
+        c.name = names.front()["name"].toText();
+        c.nameArabic = names.front()["name_ar"].toText();
+    }
 
     Json figures;
     Json monthList = Json::array();
@@ -189,17 +237,45 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
 Json dashboardFigures(Database& db, std::int64_t companyId, const std::string& today) {
     CurrencySums invoiced, collected, outstanding;
     std::int64_t issued = 0, overdue = 0;
-    for (const auto& r : db.select("SELECT currency, total, paid, balance, status, due_date FROM invoices "
-                                   "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') "
-                                   "ORDER BY invoice_date DESC, id DESC",
-                                   {companyId})) {
-        const std::string currency = r["currency"].toText();
-        const double balance = r["balance"].toDouble();
+    // Read in id order, which the company index gives without a sort, and
+    // put in list order here: walking the date index costs far more. Only
+    // the sums depend on the order; the overdue count does not.
+    std::vector<std::string> dates;
+    std::vector<std::int64_t> ids;
+    std::vector<std::uint8_t> currencyOf;
+    std::vector<std::string> currencies;
+    std::vector<std::array<double, 3>> amounts;  // total, paid, balance
+    const std::int64_t expected = db.select("SELECT COUNT(*) AS n FROM invoices WHERE company_id = $1", {companyId})
+                                      .front()["n"]
+                                      .toInt();
+    dates.reserve(expected);
+    ids.reserve(expected);
+    currencyOf.reserve(expected);
+    amounts.reserve(expected);
+    Cursor rows(db,
+                "SELECT invoice_date, id, currency, status, due_date, total, paid, balance FROM invoices "
+                "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') ORDER BY id",
+                {companyId});
+    while (rows.next()) {
+        const std::string_view currency = rows.text(2);
+        auto c = std::find(currencies.begin(), currencies.end(), currency);
+        if (c == currencies.end()) {
+            if (currencies.size() == 255) throw Error("Too many currencies to sum");
+            c = currencies.insert(currencies.end(), std::string(currency));
+        }
+        const double balance = rows.real(7);
+        if (effectiveStatus(rows.text(3), rows.text(4), balance, today) == "overdue") overdue += 1;
+        dates.emplace_back(rows.text(0));
+        ids.push_back(rows.integer(1));
+        currencyOf.push_back(static_cast<std::uint8_t>(c - currencies.begin()));
+        amounts.push_back({rows.real(5), rows.real(6), balance});
+    }
+    for (const std::uint32_t i : listOrder(dates, ids)) {
+        const std::string& currency = currencies[currencyOf[i]];
         issued += 1;
-        invoiced.add(currency, r["total"].toDouble());
-        collected.add(currency, r["paid"].toDouble());
-        outstanding.add(currency, std::max(balance, 0.0));
-        if (effectiveStatus(r["status"].toText(), r["due_date"].toText(), balance, today) == "overdue") overdue += 1;
+        invoiced.add(currency, amounts[i][0]);
+        collected.add(currency, amounts[i][1]);
+        outstanding.add(currency, std::max(amounts[i][2], 0.0));
     }
     Json recent = Json::array();
     for (const auto& row : db.select("SELECT i.*, c.name AS customer_name, c.name_ar AS customer_name_ar "

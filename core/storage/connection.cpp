@@ -31,6 +31,10 @@ Database& Connection::database() {
     // Write-ahead logging only once the file is known to be ours and current:
     // switching modes rewrites the header, and a refused file must stay as it was.
     db->executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    // The list figures read a whole company's invoices; with SQLite's 2 MB
+    // default every such read goes back to the file. 32 MB holds the hot
+    // part of a database of a hundred thousand invoices.
+    db->executeScript("PRAGMA cache_size = -32768");
     db_ = std::move(db);
     return *db_;
 }

@@ -233,6 +233,16 @@ ALTER TABLE companies ADD COLUMN tagline_ar TEXT NOT NULL DEFAULT '';
 ALTER TABLE companies ADD COLUMN website TEXT NOT NULL DEFAULT '';
 )sql";
 
+// The list screens read one company's documents newest first and search
+// their numbers and customers. These indexes give that order without a sort
+// and hold every searched column, so a search reads the index alone.
+constexpr std::string_view listIndexes = R"sql(CREATE INDEX IF NOT EXISTS idx_invoices_company_list
+    ON invoices(company_id, invoice_date, invoice_number, quotation_number, customer_id);
+
+CREATE INDEX IF NOT EXISTS idx_proposals_company_list
+    ON proposals(company_id, proposal_date, proposal_number, customer_id, invoice_id);
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -240,6 +250,7 @@ constexpr Migration list[] = {
     {4, "proposals", proposals},
     {5, "quotation_number", quotationNumber},
     {6, "company_letterhead", companyLetterhead},
+    {7, "list_indexes", listIndexes},
 };
 
 }  // namespace

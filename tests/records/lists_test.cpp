@@ -200,6 +200,17 @@ TEST_F(DashboardTest, FiguresArePerCurrencyInTheOrderOfTheNewestCountedInvoice) 
     EXPECT_EQ(f["overdue"], 1);
 }
 
+TEST_F(DashboardTest, TheCurrencyOrderFollowsInvoiceDatesNotTheOrderOfWriting) {
+    invoice("2025-05-01", "USD", 1);
+    invoice("2025-01-01", "IQD", 1);  // written later, dated earlier
+    Json f = dashboardFigures(db, 1, today);
+    EXPECT_EQ(f["invoiced"][0]["currency"], "USD");
+    // A date typed in another form still sorts as text does.
+    invoice("2025-5-1", "EUR", 1);
+    f = dashboardFigures(db, 1, today);
+    EXPECT_EQ(f["invoiced"][0]["currency"], "EUR") << "\"2025-5-1\" sorts after \"2025-05-01\"";
+}
+
 TEST_F(DashboardTest, TheRecentInvoicesAreTheEightNewestByDateThenByCreation) {
     std::vector<std::int64_t> ids;
     for (int i = 0; i < 10; ++i) ids.push_back(invoice(i < 5 ? "2025-01-01" : "2024-12-31", "IQD", 1));

@@ -96,11 +96,20 @@ TEST_F(ReportsTest, TopCustomersAreTheTenHighestAndTiesGoToTheMostRecentInvoice)
     EXPECT_EQ(top[9]["name"], "C1") << "C0 and C1 tie at 50; C1's invoice is the more recent";
 }
 
-TEST_F(ReportsTest, SumsArePlainAdditionsInListOrderWithoutRounding) {
+TEST_F(ReportsTest, ListOrderIsByDateBeforeTheOrderOfWriting) {
+    const std::int64_t late = addCustomer("Written late");
+    invoice("2025-01-01", 100, "sent");
+    invoice("2024-12-31", 100, "sent");
+    invoice("2025-03-01", 100, "sent", late);  // the same total as Acme's, on a newer invoice
+    const Json top = figures(2025)["topCustomers"];
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]["name"], "Written late");
+}
+
+TEST_F(ReportsTest, SumsAreNotRounded) {
     const std::int64_t c = addCustomer("Sums");
     invoice("2025-05-01", 0.1, "sent", c, "USD");
     invoice("2025-05-02", 0.2, "sent", c, "USD");
-    // Newest first: 0.2 + 0.1 in double arithmetic.
     EXPECT_EQ(figures(2025, "USD")["months"][4]["invoiced"].get<double>(), 0.0 + 0.2 + 0.1);
 }
 

@@ -10,6 +10,7 @@
 
 #include "error.h"
 #include "storage/database.h"
+#include "storage/migrations.h"
 #include "support/temp_dir.h"
 
 namespace tallyvane {
@@ -31,7 +32,8 @@ TEST(Connection, TheFirstUseCreatesTheFolderAndMigratesOnce) {
         uses.push_back(std::async(std::launch::async, [&] { return &connection.database(); }));
     Database* first = uses.front().get();
     for (std::size_t i = 1; i < uses.size(); ++i) EXPECT_EQ(uses[i].get(), first);
-    EXPECT_EQ(first->select("SELECT COUNT(*) AS n FROM schema_migrations").at(0)["n"].integer(), 6);
+    EXPECT_EQ(first->select("SELECT COUNT(*) AS n FROM schema_migrations").at(0)["n"].integer(),
+              static_cast<std::int64_t>(migrations().size()));
 }
 
 TEST(Connection, AFailedOpenIsTriedAgainByTheNextUse) {

@@ -106,9 +106,9 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
         indexes.push_back(row["name"].text());
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "idx_customers_company", "idx_invoice_items_invoice", "idx_invoices_company",
-                           "idx_invoices_customer", "idx_invoices_date", "idx_payments_invoice",
-                           "idx_products_company", "idx_proposal_items_proposal", "idx_proposals_company",
-                           "idx_proposals_customer"}));
+                           "idx_invoices_company_list", "idx_invoices_customer", "idx_invoices_date",
+                           "idx_payments_invoice", "idx_products_company", "idx_proposal_items_proposal",
+                           "idx_proposals_company", "idx_proposals_company_list", "idx_proposals_customer"}));
 
     std::map<std::string, std::string> settings;
     for (const auto& row : db.select("SELECT key, value FROM settings")) settings[row["key"].text()] = row["value"].text();
@@ -138,9 +138,10 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     EXPECT_EQ(c["default_validity_days"].integer(), 30);
 
     const auto record = db.select("SELECT version, description, success, length(checksum) AS n FROM schema_migrations ORDER BY version");
-    ASSERT_EQ(record.size(), 6u);
-    const char* names[] = {"initial_schema", "settings", "companies", "proposals", "quotation_number", "company_letterhead"};
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(record.size(), 7u);
+    const char* names[] = {"initial_schema",   "settings",           "companies",   "proposals",
+                           "quotation_number", "company_letterhead", "list_indexes"};
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(record[i]["version"].integer(), i + 1);
         EXPECT_EQ(record[i]["description"].text(), names[i]);
         EXPECT_EQ(record[i]["success"].integer(), 1);
@@ -149,7 +150,7 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
 }
 
 TEST_F(MigrationsTest, MigratingTwiceRunsNothingAgain) {
-    applyUpTo(6);
+    applyUpTo(7);
     Database db(file);
     EXPECT_NO_THROW(migrate(db));
     EXPECT_EQ(db.select("SELECT COUNT(*) AS n FROM companies").at(0)["n"].integer(), 1);
@@ -257,9 +258,9 @@ TEST_F(MigrationsTest, AFailingMigrationLeavesTheLastFullyAppliedVersion) {
 }
 
 TEST_F(MigrationsTest, AnUnknownVersionIsRefusedAndTheFileKept) {
-    applyUpTo(6);
-    { Database(file).execute("INSERT INTO schema_migrations (version, description, success, checksum, execution_time) VALUES (7, 'future', 1, x'00', 0)"); }
-    expectRefused("migration 7");
+    applyUpTo(7);
+    { Database(file).execute("INSERT INTO schema_migrations (version, description, success, checksum, execution_time) VALUES (8, 'future', 1, x'00', 0)"); }
+    expectRefused("migration 8");
 }
 
 TEST_F(MigrationsTest, AChangedChecksumIsRefusedAndTheFileKept) {
