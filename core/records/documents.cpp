@@ -6,52 +6,12 @@
 
 #include "error.h"
 #include "records/money.h"
+#include "records/parties.h"
 #include "storage/database.h"
+#include "text/unicode_text.h"
 
 namespace tallyvane {
-namespace {
-
-// The code point starting at `at` and its length in bytes; invalid UTF-8
-// reads as one byte that is never white space.
-char32_t codePointAt(std::string_view s, std::size_t at, std::size_t& width) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(at);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || at + n > s.size()) {
-        width = 1;
-        return 0xFFFD;
-    }
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((b(at + i) & 0xC0) != 0x80) {
-            width = 1;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(at + i) & 0x3F);
-    }
-    width = n;
-    return cp;
-}
-
-// White space and line terminators as JS's String.prototype.trim knows them.
-bool isJsSpace(char32_t c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-}  // namespace
-
-std::string trimmed(std::string_view text) {
-    std::size_t begin = 0, width = 0;
-    while (begin < text.size() && isJsSpace(codePointAt(text, begin, width))) begin += width;
-    std::size_t end = begin, at = begin;
-    while (at < text.size()) {
-        const bool space = isJsSpace(codePointAt(text, at, width));
-        at += width;
-        if (!space) end = at;
-    }
-    return std::string(text.substr(begin, end - begin));
-}
+std::string trimmed(std::string_view text) { return std::string(trimText(text)); }
 
 void requireFiniteAmounts(std::initializer_list<double> amounts) {
     for (const double a : amounts)
@@ -92,19 +52,8 @@ Json readItems(Database& db, std::string_view table, std::string_view ownerColum
 }
 
 Json readCustomer(Database& db, std::int64_t customerId) {
-    const Rows rows = db.select("SELECT * FROM customers WHERE id = $1", {customerId});
-    if (rows.empty()) return nullptr;
-    const Row& r = rows.front();
-    return {{"id", r["id"].toInt()},
-            {"name", r["name"].toText()},
-            {"nameArabic", r["name_ar"].toText()},
-            {"email", r["email"].toText()},
-            {"phone", r["phone"].toText()},
-            {"address", r["address"].toText()},
-            {"addressArabic", r["address_ar"].toText()},
-            {"taxNumber", r["tax_number"].toText()},
-            {"notes", r["notes"].toText()},
-            {"createdAt", r["created_at"].toText()}};
+    if (auto customer = getCustomer(db, customerId)) return std::move(*customer);
+    return nullptr;
 }
 
 Json idOrNull(const Value& v) { return v.isNull() ? Json(nullptr) : Json(v.toInt()); }

@@ -40,7 +40,7 @@ struct InvoiceDraft {
     std::string notesArabic;
 };
 
-// `text` without leading and trailing white space.
+// `text` without leading and trailing white space, as the interface trims it.
 std::string trimmed(std::string_view text);
 
 // Fails with a clear message when a computed amount overflowed to infinity:
@@ -57,7 +57,7 @@ void rewriteItems(Database& db, std::string_view table, std::string_view ownerCo
 // The stored lines of one document in their order, as InvoiceItem records.
 Json readItems(Database& db, std::string_view table, std::string_view ownerColumn, std::int64_t ownerId);
 
-// The Customer record with that id, or null.
+// The Customer record with that id, or null (getCustomer of the parties).
 Json readCustomer(Database& db, std::int64_t customerId);
 
 // Cell conversions shared by the record mappers.

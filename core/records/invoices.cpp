@@ -8,6 +8,7 @@
 #include "records/list_query.h"
 #include "records/money.h"
 #include "storage/database.h"
+#include "text/unicode_text.h"
 
 namespace tallyvane {
 namespace {
@@ -207,7 +208,7 @@ void deleteInvoice(Database& db, std::int64_t invoiceId) {
 }
 
 Json queryInvoices(Database& db, const ListQuery& q) {
-    // $1 company, $2 today, $3 the lowered search text, $4 the status;
+    // $1 company, $2 today, $3 the search text, $4 the status;
     // $5 and $6 the page's limit and offset.
     std::string where = " WHERE i.company_id = $1";
     if (q.status == "overdue") where += " AND " + std::string(overdueCondition);
@@ -216,23 +217,22 @@ Json queryInvoices(Database& db, const ListQuery& q) {
     else if (isStoredInvoiceStatus(q.status)) where += " AND i.status = $4";
     else if (!q.status.empty())
         throw Error("Invalid argument 'status': expected draft, sent, partial, paid, overdue or cancelled");
-    const std::string needle = searchNeedle(q.search);
-    if (!needle.empty()) {
-        installTextSearch(db);
+    const bool searching = !trimText(q.search).empty();
+    if (searching) {
         // Customers are matched once each, not once per invoice.
-        where += " AND (tv_contains(i.invoice_number, $3) OR tv_contains(i.quotation_number, $3) OR i.customer_id IN "
-                 "(SELECT id FROM customers WHERE tv_contains(name, $3) OR tv_contains(name_ar, $3)))";
+        where += " AND (search_match($3, i.invoice_number, i.quotation_number) OR i.customer_id IN "
+                 "(SELECT id FROM customers WHERE search_match($3, name, name_ar)))";
     }
-    const Params params = {q.companyId, q.today, needle, q.status};
+    const Params params = {q.companyId, q.today, q.search, q.status};
     const std::int64_t total = db.select("SELECT COUNT(*) AS n FROM invoices i" + where, params).front()["n"].toInt();
     const std::int64_t totalAll =
-        q.status.empty() && needle.empty()
+        q.status.empty() && !searching
             ? total
             : db.select("SELECT COUNT(*) AS n FROM invoices WHERE company_id = $1", {q.companyId}).front()["n"].toInt();
     const ListPage page = pageWindow(total, q.page, q.pageSize);
     Json rows = Json::array();
     if (total > 0) {
-        const Params pageParams = {q.companyId, q.today, needle, q.status, page.pageSize, page.offset};
+        const Params pageParams = {q.companyId, q.today, q.search, q.status, page.pageSize, page.offset};
         for (const auto& row : db.select(std::string(baseQuery) + where +
                                              " ORDER BY i.invoice_date DESC, i.id DESC LIMIT $5 OFFSET $6",
                                          pageParams)) {

@@ -1,29 +1,13 @@
 #pragma once
-// The shared machinery of the lists that stay instant at scale: the search
-// rule carried out inside SQLite, and the page arithmetic of the list screens.
+// The page arithmetic of the document lists that stay instant at scale. The
+// search rule itself runs inside SQLite as search_match (storage/sql_functions.h).
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "json.h"
-#include "text/unicode_text.h"
 
 namespace tallyvane {
 
 class Database;
-
-// Lower-casing is lowerText of text/unicode_text.h: the interface's own
-// toLowerCase mapping.
-
-// The search query as the rule compares it: trimmed, then lower-cased.
-std::string searchNeedle(std::string_view query);
-
-// Makes the SQL function tv_contains(text, needle) available on this
-// connection: 1 when lowerText(text) contains `needle` (which the caller has
-// already lowered), 0 otherwise or when text is NULL. A plain substring test,
-// so % and _ are ordinary characters. Statements prepared earlier on the
-// connection must not be running.
-void installTextSearch(Database& db);
 
 struct ListPage {
     std::int64_t page = 1;       // clamped to 1 .. pageCount

@@ -8,6 +8,7 @@
 #include "records/list_query.h"
 #include "records/money.h"
 #include "storage/database.h"
+#include "text/unicode_text.h"
 
 namespace tallyvane {
 namespace {
@@ -212,7 +213,7 @@ std::int64_t convertProposalToInvoice(Database& db, std::int64_t proposalId, con
 }
 
 Json queryProposals(Database& db, const ListQuery& q) {
-    // $1 company, $2 today, $3 the lowered search text, $4 the status;
+    // $1 company, $2 today, $3 the search text, $4 the status;
     // $5 and $6 the page's limit and offset.
     std::string where = " WHERE p.company_id = $1";
     if (q.status == "expired") where += " AND " + std::string(expiredCondition);
@@ -221,25 +222,24 @@ Json queryProposals(Database& db, const ListQuery& q) {
     else if (isStoredProposalStatus(q.status)) where += " AND p.status = $4";
     else if (!q.status.empty())
         throw Error("Invalid argument 'status': expected draft, sent, accepted, rejected, expired or converted");
-    const std::string needle = searchNeedle(q.search);
-    if (!needle.empty()) {
-        installTextSearch(db);
+    const bool searching = !trimText(q.search).empty();
+    if (searching) {
         // Customers are matched once each; the linked invoice is looked up
         // only for the proposals the other texts did not match.
-        where += " AND (tv_contains(p.proposal_number, $3) OR p.customer_id IN "
-                 "(SELECT id FROM customers WHERE tv_contains(name, $3) OR tv_contains(name_ar, $3)) OR "
-                 "tv_contains((SELECT invoice_number FROM invoices WHERE id = p.invoice_id), $3))";
+        where += " AND (search_match($3, p.proposal_number) OR p.customer_id IN "
+                 "(SELECT id FROM customers WHERE search_match($3, name, name_ar)) OR "
+                 "search_match($3, (SELECT invoice_number FROM invoices WHERE id = p.invoice_id)))";
     }
-    const Params params = {q.companyId, q.today, needle, q.status};
+    const Params params = {q.companyId, q.today, q.search, q.status};
     const std::int64_t total = db.select("SELECT COUNT(*) AS n FROM proposals p" + where, params).front()["n"].toInt();
     const std::int64_t totalAll =
-        q.status.empty() && needle.empty()
+        q.status.empty() && !searching
             ? total
             : db.select("SELECT COUNT(*) AS n FROM proposals WHERE company_id = $1", {q.companyId}).front()["n"].toInt();
     const ListPage page = pageWindow(total, q.page, q.pageSize);
     Json rows = Json::array();
     if (total > 0) {
-        const Params pageParams = {q.companyId, q.today, needle, q.status, page.pageSize, page.offset};
+        const Params pageParams = {q.companyId, q.today, q.search, q.status, page.pageSize, page.offset};
         for (const auto& row : db.select(std::string(baseQuery) + where +
                                              " ORDER BY p.proposal_date DESC, p.id DESC LIMIT $5 OFFSET $6",
                                          pageParams)) {

@@ -58,35 +58,59 @@ private:
     std::vector<std::pair<std::string, double>> sums_;
 };
 
-// Positions of the rows in list order: newest date first (text order), then
-// higher id first. Dates of the usual YYYY-MM-DD form sort as numbers, which
-// keeps the sort of a whole company's invoices cheap.
-std::vector<std::uint32_t> listOrder(const std::vector<std::string>& dates, const std::vector<std::int64_t>& ids) {
-    std::vector<std::uint32_t> order(ids.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::vector<std::int64_t> keys;
-    keys.reserve(dates.size());
-    for (const auto& d : dates) {
-        const bool iso = d.size() == 10 && d[4] == '-' && d[7] == '-' &&
-                         std::all_of(d.begin(), d.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
-        if (!iso) break;
+// Puts rows read in any order into list order: newest date first (text
+// order), then the higher id first. Dates of the usual YYYY-MM-DD form sort as
+// numbers and all dates share one buffer, which keeps ordering a whole
+// company's invoices cheap.
+class ListOrder {
+public:
+    explicit ListOrder(std::size_t expected) {
+        keys_.reserve(expected);
+        ids_.reserve(expected);
+        offsets_.reserve(expected + 1);
+        offsets_.push_back(0);
+        dates_.reserve(expected * 10);
+    }
+    // Adds the next row; rows are numbered 0, 1, 2, ... in the order added.
+    void add(std::string_view date, std::int64_t id) {
         std::int64_t key = 0;
-        for (const char c : d)
-            if (c != '-') key = key * 10 + (c - '0');
-        keys.push_back(key);
+        const bool isoDate = date.size() == 10 && date[4] == '-' && date[7] == '-';
+        for (std::size_t i = 0; iso_ && i < date.size(); ++i) {
+            if (i == 4 || i == 7) continue;
+            if (!isoDate || date[i] < '0' || date[i] > '9') iso_ = false;
+            else key = key * 10 + (date[i] - '0');
+        }
+        if (date.empty()) iso_ = false;
+        keys_.push_back(key);
+        ids_.push_back(id);
+        dates_.append(date);
+        offsets_.push_back(static_cast<std::uint32_t>(dates_.size()));
     }
-    if (keys.size() == dates.size()) {
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return keys[a] != keys[b] ? keys[a] > keys[b] : ids[a] > ids[b];
-        });
-    } else {
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int byDate = dates[a].compare(dates[b]);
-            return byDate != 0 ? byDate > 0 : ids[a] > ids[b];
-        });
+    std::vector<std::uint32_t> order() const {
+        std::vector<std::uint32_t> order(ids_.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        if (iso_) {
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return keys_[a] != keys_[b] ? keys_[a] > keys_[b] : ids_[a] > ids_[b];
+            });
+        } else {
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const int byDate = date(a).compare(date(b));
+                return byDate != 0 ? byDate > 0 : ids_[a] > ids_[b];
+            });
+        }
+        return order;
     }
-    return order;
-}
+
+private:
+    std::string_view date(std::uint32_t row) const {
+        return std::string_view(dates_).substr(offsets_[row], offsets_[row + 1] - offsets_[row]);
+    }
+    bool iso_ = true;
+    std::vector<std::int64_t> keys_, ids_;
+    std::vector<std::uint32_t> offsets_;
+    std::string dates_;
+};
 
 }  // namespace
 
@@ -148,35 +172,35 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
     // The rows are read in whatever order the engine finds cheapest and put
     // in list order here: walking the date index costs twice a plain read.
     struct Invoice {
-        std::string date;
-        std::int64_t id;
         std::string status, dueDate;
         double total, balance;
         std::int64_t customerId;
+        int month;
     };
-    std::vector<Invoice> list;
+    std::vector<Invoice> rowsRead;
+    ListOrder listOrder(1024);
     Cursor rows(db,
                 "SELECT invoice_date, id, status, due_date, total, balance, customer_id FROM invoices "
                 "WHERE company_id = $1 AND invoice_date >= $2 AND invoice_date < $3 "
                 "AND substr(invoice_date, 1, 4) = $2 AND currency = $4",
                 {companyId, from, to, currency});
-    while (rows.next())
-        list.push_back({std::string(rows.text(0)), rows.integer(1), std::string(rows.text(2)),
-                        std::string(rows.text(3)), rows.real(4), rows.real(5), rows.integer(6)});
-    std::sort(list.begin(), list.end(), [](const Invoice& a, const Invoice& b) {
-        return a.date != b.date ? a.date > b.date : a.id > b.id;
-    });
+    while (rows.next()) {
+        listOrder.add(rows.text(0), rows.integer(1));
+        rowsRead.push_back({std::string(rows.text(2)), std::string(rows.text(3)), rows.real(4), rows.real(5),
+                            rows.integer(6), monthOf(rows.text(0))});
+    }
 
-    for (const auto& inv : list) {
+    for (const std::uint32_t row : listOrder.order()) {
+        const Invoice& inv = rowsRead[row];
         const std::string effective = effectiveStatus(inv.status, inv.dueDate, inv.balance, today);
         auto s = std::find_if(statuses.begin(), statuses.end(), [&](const auto& f) { return f.status == effective; });
         if (s == statuses.end()) s = statuses.insert(statuses.end(), {effective});
         s->count += 1;
         s->total += inv.total;
         if (!counted(inv.status)) continue;
-        if (const int m = monthOf(inv.date)) {
-            months[m - 1].invoiced += inv.total;
-            months[m - 1].count += 1;
+        if (inv.month) {
+            months[inv.month - 1].invoiced += inv.total;
+            months[inv.month - 1].count += 1;
         }
         auto [it, inserted] = customerIndex.try_emplace(inv.customerId, customers.size());
         if (inserted) customers.push_back({inv.customerId, {}, {}});
@@ -240,18 +264,16 @@ Json dashboardFigures(Database& db, std::int64_t companyId, const std::string& t
     // Read in id order, which the company index gives without a sort, and
     // put in list order here: walking the date index costs far more. Only
     // the sums depend on the order; the overdue count does not.
-    std::vector<std::string> dates;
-    std::vector<std::int64_t> ids;
-    std::vector<std::uint8_t> currencyOf;
+    struct Amounts {
+        double total, paid, balance;
+        std::uint8_t currency;
+    };
     std::vector<std::string> currencies;
-    std::vector<std::array<double, 3>> amounts;  // total, paid, balance
-    const std::int64_t expected = db.select("SELECT COUNT(*) AS n FROM invoices WHERE company_id = $1", {companyId})
-                                      .front()["n"]
-                                      .toInt();
-    dates.reserve(expected);
-    ids.reserve(expected);
-    currencyOf.reserve(expected);
+    std::vector<Amounts> amounts;
+    const auto expected = static_cast<std::size_t>(
+        db.select("SELECT COUNT(*) AS n FROM invoices WHERE company_id = $1", {companyId}).front()["n"].toInt());
     amounts.reserve(expected);
+    ListOrder listOrder(expected);
     Cursor rows(db,
                 "SELECT invoice_date, id, currency, status, due_date, total, paid, balance FROM invoices "
                 "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') ORDER BY id",
@@ -260,22 +282,20 @@ Json dashboardFigures(Database& db, std::int64_t companyId, const std::string& t
         const std::string_view currency = rows.text(2);
         auto c = std::find(currencies.begin(), currencies.end(), currency);
         if (c == currencies.end()) {
-            if (currencies.size() == 255) throw Error("Too many currencies to sum");
+            if (currencies.size() == 256) throw Error("Too many currencies to sum");
             c = currencies.insert(currencies.end(), std::string(currency));
         }
         const double balance = rows.real(7);
         if (effectiveStatus(rows.text(3), rows.text(4), balance, today) == "overdue") overdue += 1;
-        dates.emplace_back(rows.text(0));
-        ids.push_back(rows.integer(1));
-        currencyOf.push_back(static_cast<std::uint8_t>(c - currencies.begin()));
-        amounts.push_back({rows.real(5), rows.real(6), balance});
+        listOrder.add(rows.text(0), rows.integer(1));
+        amounts.push_back({rows.real(5), rows.real(6), balance, static_cast<std::uint8_t>(c - currencies.begin())});
     }
-    for (const std::uint32_t i : listOrder(dates, ids)) {
-        const std::string& currency = currencies[currencyOf[i]];
+    for (const std::uint32_t i : listOrder.order()) {
+        const std::string& currency = currencies[amounts[i].currency];
         issued += 1;
-        invoiced.add(currency, amounts[i][0]);
-        collected.add(currency, amounts[i][1]);
-        outstanding.add(currency, std::max(amounts[i][2], 0.0));
+        invoiced.add(currency, amounts[i].total);
+        collected.add(currency, amounts[i].paid);
+        outstanding.add(currency, std::max(amounts[i].balance, 0.0));
     }
     Json recent = Json::array();
     for (const auto& row : db.select("SELECT i.*, c.name AS customer_name, c.name_ar AS customer_name_ar "

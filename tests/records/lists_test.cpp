@@ -1,7 +1,7 @@
 // The list queries against the list screens' own rules, applied here to the
 // whole lists the way the screens apply them.
 #include "records/invoices.h"
-#include "records/list_query.h"
+#include "text/unicode_text.h"
 #include "records/money.h"
 #include "records/payments.h"
 #include "records/proposals.h"
@@ -16,10 +16,11 @@ using test::line;
 
 const std::string today = "2025-06-15";
 
-bool matches(const std::string& needle, std::initializer_list<Json> texts) {
-    if (needle.empty()) return true;
-    for (const Json& t : texts)
-        if (t.is_string() && lowerText(t.get<std::string>()).find(needle) != std::string::npos) return true;
+// The search rule over the fields a screen searches; null fields are skipped.
+bool matches(const std::string& query, std::initializer_list<Json> fields) {
+    if (matchesSearch(query, {})) return true;  // an empty query matches everything
+    for (const Json& f : fields)
+        if (f.is_string() && matchesSearch(query, {f.get<std::string>()})) return true;
     return false;
 }
 
@@ -56,14 +57,13 @@ protected:
     }
 
     Json expectedInvoices(const std::string& search, const std::string& status) {
-        const std::string needle = searchNeedle(search);
         Json rows = Json::array();
         for (Json inv : listInvoices(db, 1)) {
             inv["effective"] = effectiveStatus(inv["status"].get<std::string>(),
                                                inv["dueDate"].is_null() ? "" : inv["dueDate"].get<std::string>(),
                                                inv["balance"].get<double>(), today);
             if (!status.empty() && inv["effective"] != status) continue;
-            if (!matches(needle, {inv["invoiceNumber"], inv["quotationNumber"], inv["customerName"],
+            if (!matches(search, {inv["invoiceNumber"], inv["quotationNumber"], inv["customerName"],
                                   inv["customerNameArabic"]}))
                 continue;
             rows.push_back(inv);
@@ -71,13 +71,12 @@ protected:
         return rows;
     }
     Json expectedProposals(const std::string& search, const std::string& status) {
-        const std::string needle = searchNeedle(search);
         Json rows = Json::array();
         for (Json p : listProposals(db, 1)) {
             p["effective"] = effectiveProposalStatus(
                 p["status"].get<std::string>(), p["validUntil"].is_null() ? "" : p["validUntil"].get<std::string>(), today);
             if (!status.empty() && p["effective"] != status) continue;
-            if (!matches(needle, {p["proposalNumber"], p["customerName"], p["customerNameArabic"], p["invoiceNumber"]}))
+            if (!matches(search, {p["proposalNumber"], p["customerName"], p["customerNameArabic"], p["invoiceNumber"]}))
                 continue;
             rows.push_back(p);
         }
