@@ -44,11 +44,11 @@ describe('the desktop window', () => {
     try {
       // The page loaded from the embedded files and its first request ran
       // the migrations: the bridge answered.
-      const versions = await waitFor('six recorded migrations', async () => {
+      const versions = await waitFor('seven recorded migrations', async () => {
         const v = await recordedMigrations(databaseFile(env));
-        return v && v.length === 6 ? v : undefined;
+        return v && v.length === 7 ? v : undefined;
       });
-      expect(versions).toEqual([1, 2, 3, 4, 5, 6]);
+      expect(versions).toEqual([1, 2, 3, 4, 5, 6, 7]);
 
       const window = await waitForWindow(display.name, 'Tallyvane');
       expect([window.width, window.height]).toEqual([1280, 820]);
