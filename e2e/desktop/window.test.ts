@@ -82,7 +82,7 @@ describe('the desktop window', () => {
       });
       // Running, not starting: WebKit itself aborts when its helper dies
       // before it has reported in.
-      await waitFor('the first answer', async () => ((await recordedMigrations(databaseFile(env)))?.length === 6 ? true : undefined));
+      await waitFor('the first answer', async () => ((await recordedMigrations(databaseFile(env)))?.length === 7 ? true : undefined));
       process.kill(Number(webProcess), 'SIGKILL');
       expect(await app.exited, app.output()).toBe(1);
       expect(app.output()).toContain("error while running Tallyvane: the web view's process crashed");
