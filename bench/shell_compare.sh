@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Times the statements behind each benchmarked operation in the sqlite3 shell,
 # on the same database and with the same connection settings, so the
-# operation's time can be compared with the engine's own. The shell has no
-# tv_contains: the search uses instr(lower(...)), its closest built-in form.
+# operation's time can be compared with the engine's own. search_match is
+# loaded from the build's libtallyvane_search.so, so the search statements are
+# the very ones queryInvoices runs.
 # Rows that an operation only aggregates are summed column by column rather
 # than printed, so the shell does the same reading without the printing.
 # Prints the median wall time of each group over RUNS runs.
-# Usage: bench/shell_compare.sh path/invoice.db [runs=10]
+# Usage: bench/shell_compare.sh path/invoice.db [runs=10] [build=build]
 set -euo pipefail
 db=$1
 runs=${2:-10}
+extension=$(realpath "${3:-build}/bench/libtallyvane_search.so")
 today=2026-12-14
-search="instr(lower(i.invoice_number), 'acme') OR instr(lower(i.quotation_number), 'acme') OR i.customer_id IN (SELECT id FROM customers WHERE instr(lower(name), 'acme') OR instr(lower(name_ar), 'acme'))"
+search="search_match('acme', i.invoice_number, i.quotation_number) OR i.customer_id IN (SELECT id FROM customers WHERE search_match('acme', name, name_ar))"
 base="SELECT i.*, c.name AS customer_name, c.name_ar AS customer_name_ar FROM invoices i LEFT JOIN customers c ON c.id = i.customer_id"
 copy=$(mktemp --suffix=.db)
 trap 'rm -f "$copy" "$copy-wal" "$copy-shm"' EXIT
@@ -58,6 +60,7 @@ for name in queryInvoices_search dashboardFigures computeReportFigures createInv
   setup=$(mktemp)
   work=$(mktemp)
   {
+    echo ".load $extension sqlite3_tallyvanesearch_init"
     echo "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"
     echo "${groups[$name]}"  # a warm-up, as the benchmarks have
   } > "$setup"
