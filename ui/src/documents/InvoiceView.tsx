@@ -1,0 +1,210 @@
+// One stored invoice as its printable page, with its actions, its status
+// changes and its payments. The page is drawn with the invoice's own
+// company (header, logo, design), whichever company is active.
+import { useEffect, useState } from 'preact/hooks';
+import { t } from '../i18n';
+import { navigate } from '../app/router';
+import { confirmAction } from '../platform/host';
+import { errorText } from '../platform/errorText';
+import { getCompanyProfile } from '../records/companies';
+import { deleteInvoice, getInvoice, setInvoiceStatus, type Invoice } from '../records/invoices';
+import { effectiveStatus, todayDate, type DocumentLanguage, type InvoiceStatus } from '../records/money';
+import type { AppSettings } from '../records/settings';
+import { useSettings } from '../state/settings';
+import { Button } from '../ui/Button';
+import { Page } from '../ui/Page';
+import { SelectField } from '../ui/fields';
+import { StatusBadge } from '../ui/StatusBadge';
+import { toast } from '../ui/toasts';
+import { DocumentPage } from './DocumentPage';
+import { PaymentsPanel } from './PaymentsPanel';
+import { printDocument, saveDocumentPdf } from './print';
+import { ScaledPaper } from './ScaledPaper';
+import './view.css';
+
+/** The page settings: the active settings overlaid with the document company's profile. */
+export function pageSettings(active: AppSettings, profile: Partial<AppSettings> | null): AppSettings {
+  return profile ? { ...active, ...profile } : active;
+}
+
+type Loaded = { state: 'loading' } | { state: 'absent' } | { state: 'shown'; invoice: Invoice };
+
+export function InvoiceView({ id }: { id: number }) {
+  const { settings: active } = useSettings();
+  const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
+  const [language, setLanguage] = useState<DocumentLanguage>('en');
+  const [profile, setProfile] = useState<Partial<AppSettings> | null>(null);
+  const [busy, setBusy] = useState(false);
+
+  /** Reads the invoice again; the first read of an id also sets the print language. */
+  const read = async (first: boolean) => {
+    // A path such as /invoices/abc names no invoice.
+    if (!Number.isInteger(id)) {
+      setLoaded({ state: 'absent' });
+      return;
+    }
+    try {
+      const invoice = await getInvoice(id);
+      if (!invoice) {
+        setLoaded({ state: 'absent' });
+        return;
+      }
+      setLoaded({ state: 'shown', invoice });
+      if (first) setLanguage(invoice.language);
+    } catch (failure) {
+      toast.error(errorText(failure));
+      setLoaded({ state: 'absent' });
+    }
+  };
+
+  useEffect(() => {
+    setLoaded({ state: 'loading' });
+    setLanguage('en');
+    setProfile(null);
+    void read(true);
+  }, [id]);
+
+  const companyId = loaded.state === 'shown' ? loaded.invoice.companyId : null;
+  useEffect(() => {
+    if (companyId === null) return;
+    let current = true;
+    // A company that no longer exists leaves the active settings in use.
+    getCompanyProfile(companyId).then(
+      (found) => current && setProfile(found),
+      () => current && setProfile(null),
+    );
+    return () => {
+      current = false;
+    };
+  }, [id, companyId]);
+
+  if (loaded.state === 'loading')
+    return (
+      <Page title={t('invoice:title')}>
+        <p class="muted">{t('common:messages.loading')}</p>
+      </Page>
+    );
+  if (loaded.state === 'absent')
+    return (
+      <Page title={t('invoice:title')}>
+        <p class="muted">{t('invoice:notFound')}</p>
+      </Page>
+    );
+
+  const { invoice } = loaded;
+  const settings = pageSettings(active, profile);
+  const design = settings.invoiceDesign;
+  const stored = invoice.status;
+  const shown = effectiveStatus(stored, invoice.dueDate ?? '', invoice.balance, todayDate());
+
+  const changeStatus = async (status: InvoiceStatus) => {
+    setBusy(true);
+    try {
+      await setInvoiceStatus(invoice.id, status);
+      await read(false);
+      toast.success(t('common:messages.saved'));
+    } catch (failure) {
+      toast.error(errorText(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const remove = async () => {
+    if (!(await confirmAction(t('invoice:confirmDelete', { number: invoice.invoiceNumber })))) return;
+    try {
+      await deleteInvoice(invoice.id);
+      toast.success(t('common:messages.deleted'));
+      navigate('/invoices', { replace: true });
+    } catch (failure) {
+      toast.error(errorText(failure));
+    }
+  };
+
+  const savePdf = async () => {
+    try {
+      if (await saveDocumentPdf(invoice.invoiceNumber, design)) toast.success(t('common:messages.saved'));
+    } catch (failure) {
+      toast.error(errorText(failure));
+    }
+  };
+
+  const title = (
+    <span class="view-title">
+      <span class="ltr" dir="ltr">
+        {invoice.invoiceNumber}
+      </span>
+      <StatusBadge status={shown} />
+    </span>
+  );
+
+  const actions = (
+    <>
+      <Button icon="back" onClick={() => navigate('/invoices')}>
+        {t('common:actions.back')}
+      </Button>
+      {stored !== 'cancelled' && (
+        <Button icon="edit" onClick={() => navigate(`/invoices/${invoice.id}/edit`)}>
+          {t('common:actions.edit')}
+        </Button>
+      )}
+      <Button icon="download" onClick={savePdf}>
+        {t('common:actions.savePdf')}
+      </Button>
+      <Button variant="primary" icon="print" onClick={() => printDocument(invoice.invoiceNumber, design)}>
+        {t('common:actions.print')}
+      </Button>
+    </>
+  );
+
+  return (
+    <Page title={title} actions={actions}>
+      <div class="view-layout">
+        <div class="view-main">
+          <ScaledPaper design={design}>
+            <DocumentPage kind="invoice" invoice={invoice} settings={settings} design={design} language={language} />
+          </ScaledPaper>
+        </div>
+        <aside class="stack no-print">
+          <div class="card">
+            <div class="card-body view-actions">
+              <SelectField
+                label={t('invoice:previewLanguage')}
+                value={language}
+                onChange={(value) => setLanguage(value as DocumentLanguage)}
+                options={[
+                  { value: 'en', label: t('invoice:languages.en') },
+                  { value: 'ar', label: t('invoice:languages.ar') },
+                  { value: 'bilingual', label: t('invoice:languages.bilingual') },
+                ]}
+              />
+              {stored === 'draft' && (
+                <Button variant="primary" icon="send" disabled={busy} onClick={() => changeStatus('sent')}>
+                  {t('invoice:markSent')}
+                </Button>
+              )}
+              {stored === 'sent' && (
+                <Button icon="back" disabled={busy} onClick={() => changeStatus('draft')}>
+                  {t('invoice:markDraft')}
+                </Button>
+              )}
+              {stored === 'cancelled' ? (
+                <Button icon="check" disabled={busy} onClick={() => changeStatus('sent')}>
+                  {t('invoice:restore')}
+                </Button>
+              ) : (
+                <Button variant="danger" icon="ban" disabled={busy} onClick={() => changeStatus('cancelled')}>
+                  {t('invoice:cancelInvoice')}
+                </Button>
+              )}
+              <Button variant="danger" icon="trash" onClick={remove}>
+                {t('invoice:delete')}
+              </Button>
+            </div>
+          </div>
+          <PaymentsPanel invoice={invoice} onChange={() => read(false)} />
+        </aside>
+      </div>
+    </Page>
+  );
+}

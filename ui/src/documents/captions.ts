@@ -1,0 +1,25 @@
+// The page's captions, looked up in English and in Arabic explicitly: a
+// printed document speaks its own language whatever the interface speaks.
+import { fixedT, type KeysOf } from '../i18n';
+
+export type DocumentCaptionKey = KeysOf<'invoice', 'document'>;
+export type StatusCaptionKey = KeysOf<'invoice', 'status'>;
+
+/** One caption in both languages. */
+export interface Caption {
+  en: string;
+  ar: string;
+}
+
+const documentEn = fixedT('en', 'invoice', 'document');
+const documentAr = fixedT('ar', 'invoice', 'document');
+const statusEn = fixedT('en', 'invoice', 'status');
+const statusAr = fixedT('ar', 'invoice', 'status');
+
+export function documentCaption(key: DocumentCaptionKey): Caption {
+  return { en: documentEn(key), ar: documentAr(key) };
+}
+
+export function statusCaption(key: StatusCaptionKey): Caption {
+  return { en: statusEn(key), ar: statusAr(key) };
+}
