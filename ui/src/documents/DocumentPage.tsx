@@ -4,7 +4,7 @@
 import { Fragment, type ComponentChildren } from 'preact';
 import poweredByBadge from '../../assets/powered-by-zephrane.png';
 import type { AppSettings } from '../records/settings';
-import { effectiveStatus, formatDate, formatMoney, formatQuantity, todayDate } from '../records/money';
+import { effectiveStatus, formatDate, formatMoney, formatQuantity, todayDate, type InvoiceStatus } from '../records/money';
 import { contentArea, isReceiptPaper, paperDimensions, paperStyle, type InvoiceDesign } from '../records/design';
 import { documentCaption, statusCaption, type Caption } from './captions';
 import {
@@ -51,7 +51,7 @@ export interface PageDocument {
   invoiceDate: string;
   dueDate: string | null;
   currency: string;
-  status: string;
+  status: InvoiceStatus;
   subtotal: number;
   discount: number;
   taxRate: number;
