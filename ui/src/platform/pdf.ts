@@ -1,7 +1,7 @@
 // Writing the shown page to a PDF file without the print dialog. Only the
 // desktop host can: it asks for a file name in its save dialog and prints to
 // that file itself. The browser host leaves PDF files to the browser's print.
-import { call } from './bridge';
+import { chooseSavePath, printToPdf } from './desktop';
 import { isDesktop } from './host';
 
 /** True when `writePagePdf` can write a file on this host. */
@@ -15,12 +15,12 @@ export function canWritePdf(): boolean {
  * when the user cancelled the dialog. Fails with the host's text.
  */
 export async function writePagePdf(fileName: string): Promise<string | null> {
-  const path = await call<string | null>('dialogSave', {
+  const path = await chooseSavePath({
     // A number such as INV/2025/7 must not turn into folders.
-    defaultPath: fileName.replace(/[\/\\:*?"<>|]/g, '-'),
+    defaultPath: fileName.replace(/[/\\:*?"<>|]/g, '-'),
     filters: [{ name: 'PDF', extensions: ['pdf'] }],
   });
   if (!path) return null;
-  await call('printToPdf', { path });
+  await printToPdf(path);
   return path;
 }

@@ -1,0 +1,104 @@
+// The invoice view printed to PDF by the desktop window itself (WebKitGTK's
+// printing, as "Save as PDF" does it), checked with poppler's tools.
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { DesktopDriver, freshHome, startXvfb, waitFor, type Display } from './support';
+
+let display: Display;
+let driver: DesktopDriver;
+let files: string;
+let companyId: number;
+let customerId: number;
+const today = new Date().toISOString().slice(0, 10);
+
+async function ok<T>(op: string, args: Record<string, unknown> = {}): Promise<T> {
+  const reply = await driver.bridge(op, args);
+  if (!reply.ok) throw new Error(`${op}: ${reply.error}`);
+  return reply.result as T;
+}
+
+beforeAll(async () => {
+  display = await startXvfb();
+  const home = { ...freshHome(), DISPLAY: display.name };
+  files = join(home.XDG_CONFIG_HOME, '..');
+  driver = await DesktopDriver.start(home);
+  await waitFor('the frame', async () =>
+    (await driver.execute<boolean>("return document.querySelector('[data-testid=frame]') !== null")) || undefined,
+  );
+  companyId = (await ok<{ activeCompanyId: number }>('loadSettings')).activeCompanyId;
+  await ok('updateCompany', {
+    companyId,
+    fields: { companyName: 'Tigris Trading Co.', companyNameArabic: 'شركة دجلة للتجارة', phone: '+964 770 123 4567' },
+  });
+  customerId = await ok<number>('createCustomer', {
+    companyId,
+    customer: { name: 'ACME', nameArabic: 'أكمي', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+  });
+});
+
+afterAll(async () => {
+  await driver?.stop();
+  await display?.stop();
+});
+
+/** Shows a new invoice on paper of `paperSize` and prints it to a PDF as the desktop's Save as PDF does. */
+async function printInvoice(paperSize: string, language: string, name: string): Promise<string> {
+  const design = await ok<Record<string, unknown>>('defaultDesign');
+  await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...design, paperSize } } });
+  const id = await ok<number>('createInvoice', {
+    companyId,
+    draft: {
+      quotationNumber: '',
+      invoiceDate: today,
+      dueDate: '',
+      customerId,
+      currency: 'IQD',
+      language,
+      items: [{ key: 'a', productId: null, description: 'Office chairs', descriptionArabic: 'كراسي مكتب', quantity: 2, unitPrice: 50 }],
+      discount: 0,
+      taxRate: 0,
+      notes: '',
+      notesArabic: '',
+    },
+  });
+  await driver.execute(`location.hash = '#/invoices/${id}'`);
+  await waitFor('the paper', async () =>
+    (await driver.execute<boolean>("return document.querySelector('.invoice-paper') !== null && document.fonts.status === 'loaded'")) ||
+    undefined,
+  );
+  // The print button writes the page rule; the dialog itself is not wanted here.
+  await driver.execute(`window.print = () => {};
+    document.querySelector('.page-actions .btn-primary').click();`);
+  const path = join(files, `${name}.pdf`);
+  await ok('printToPdf', { path });
+  return path;
+}
+
+const run = (tool: string, ...args: string[]) => execFileSync(tool, args, { encoding: 'utf8' });
+const sizeMm = (path: string) => {
+  const match = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(run('pdfinfo', path))!;
+  return [Number(match[1]), Number(match[2])].map((pts) => Math.round((pts * 25.4) / 72));
+};
+const plainText = (path: string) => run('pdftotext', path, '-').replace(/[\u202a-\u202e\u2066-\u2069]/g, '');
+
+describe('desktop printing of the invoice view', () => {
+  test('an A4 invoice comes out on A4 with Inter and Cairo embedded and Arabic in logical order', async () => {
+    const path = await printInvoice('A4', 'bilingual', 'a4');
+    expect(sizeMm(path)).toEqual([210, 297]);
+    const fonts = run('pdffonts', path);
+    expect(fonts).toMatch(/Inter/);
+    expect(fonts).toMatch(/Cairo/);
+    const text = plainText(path);
+    expect(text).toContain('شركة دجلة للتجارة');
+    expect(text).toContain('كراسي مكتب');
+    expect(text).not.toMatch(/[\ufb50-\ufdff\ufe70-\ufeff\ufffd]/);
+  });
+
+  test('a receipt comes out 80 mm wide on one page', async () => {
+    const path = await printInvoice('receipt80', 'ar', 'receipt');
+    expect(sizeMm(path)[0]).toBe(80);
+    expect(run('pdfinfo', path)).toMatch(/Pages:\s+1\n/);
+    expect(plainText(path)).toContain('فاتورة');
+  });
+});
