@@ -1,6 +1,7 @@
 // The route table: every interface path and the screen drawn for it.
 // Screens not built yet show a placeholder page with their title.
 import type { ComponentChildren } from 'preact';
+import { InvoiceView } from '../documents/InvoiceView';
 import { CustomersScreen } from '../screens/customers/CustomersScreen';
 import { ProductsScreen } from '../screens/products/ProductsScreen';
 import { About } from './About';
@@ -16,7 +17,7 @@ export const routes: Route[] = [
   { path: '/', render: () => <PlaceholderPage title="dashboard:title" /> },
   { path: '/invoices', render: () => <PlaceholderPage title="invoice:title" /> },
   { path: '/invoices/new', render: () => <PlaceholderPage title="invoice:create" /> },
-  { path: '/invoices/:id', render: () => <PlaceholderPage title="invoice:title" /> },
+  { path: '/invoices/:id', render: ({ id }) => <InvoiceView id={Number(id)} /> },
   { path: '/invoices/:id/edit', render: () => <PlaceholderPage title="invoice:edit" /> },
   { path: '/proposals', render: () => <PlaceholderPage title="proposal:title" /> },
   { path: '/proposals/new', render: () => <PlaceholderPage title="proposal:create" /> },

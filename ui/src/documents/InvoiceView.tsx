@@ -7,7 +7,7 @@ import { navigate } from '../app/router';
 import { confirmAction } from '../platform/host';
 import { errorText } from '../platform/errorText';
 import { getCompanyProfile } from '../records/companies';
-import { deleteInvoice, getInvoice, setInvoiceStatus, type Invoice } from '../records/invoices';
+import { deleteInvoice, getInvoice, setInvoiceStatus, type InvoiceWithItems } from '../records/invoices';
 import { effectiveStatus, todayDate, type DocumentLanguage, type InvoiceStatus } from '../records/money';
 import type { AppSettings } from '../records/settings';
 import { useSettings } from '../state/settings';
@@ -27,7 +27,7 @@ export function pageSettings(active: AppSettings, profile: Partial<AppSettings> 
   return profile ? { ...active, ...profile } : active;
 }
 
-type Loaded = { state: 'loading' } | { state: 'absent' } | { state: 'shown'; invoice: Invoice };
+type Loaded = { state: 'loading' } | { state: 'absent' } | { state: 'shown'; invoice: InvoiceWithItems };
 
 export function InvoiceView({ id }: { id: number }) {
   const { settings: active } = useSettings();

@@ -3,7 +3,7 @@
 import { useState } from 'preact/hooks';
 import { t } from '../i18n';
 import { errorText } from '../platform/errorText';
-import type { Invoice } from '../records/invoices';
+import type { InvoiceWithItems as Invoice } from '../records/invoices';
 import { todayDate } from '../records/money';
 import { addPayment, PAYMENT_METHODS, type PaymentMethod } from '../records/payments';
 import { Button } from '../ui/Button';

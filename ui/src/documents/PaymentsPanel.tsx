@@ -4,7 +4,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { currentLanguage, t, type TranslationKey } from '../i18n';
 import { confirmAction } from '../platform/host';
 import { errorText } from '../platform/errorText';
-import type { Invoice } from '../records/invoices';
+import type { InvoiceWithItems as Invoice } from '../records/invoices';
 import { formatDate, formatMoney } from '../records/money';
 import { deletePayment, listPayments, type Payment } from '../records/payments';
 import { Button } from '../ui/Button';
