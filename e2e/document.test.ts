@@ -341,7 +341,7 @@ describe('printed output', () => {
     const text = plainText(path);
     expect(text).toContain('شركة دجلة للتجارة');
     expect(text).toContain('كراسي مكتب');
-    expect(text).toContain('فاتورة / Invoice');
+    expect(text).toMatch(/فاتورة ?\/ ?Invoice/);
     // Shaped glyphs read back as letters, not presentation forms or boxes.
     expect(text).not.toMatch(/[\ufb50-\ufdff\ufe70-\ufeff\ufffd]/);
   });

@@ -145,7 +145,7 @@ export function DocumentPage(props: DocumentPageProps) {
       class={classes}
       lang={lang === 'ar' ? 'ar' : 'en'}
       dir={lang === 'ar' ? 'rtl' : 'ltr'}
-      style={styleText(paperStyle(design))}
+      style={styleText({ ...paperStyle(design), '--company-name-features-ar': arabicNameFeatures(design) })}
     >
       {letterhead ? (
         <>
@@ -248,6 +248,11 @@ export function DocumentPage(props: DocumentPageProps) {
       <Watermark {...props} kind={kind} />
     </article>
   );
+}
+
+/** Cairo names draw the same without ligature features and then extract correctly from PDF files (see documentPage.css). */
+function arabicNameFeatures(design: InvoiceDesign): string {
+  return design.companyNameFontAr === 'cairo' ? "'liga' 0, 'clig' 0, 'dlig' 0, 'rlig' 0" : 'normal';
 }
 
 /** A design text pair, each side falling back to the default caption when empty. */
