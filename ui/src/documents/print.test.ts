@@ -61,7 +61,7 @@ describe('screen zoom', () => {
     [900, 210, 1],
     [0, 210, 1],
     [200, 80, 0.661],
-  ])('%d px for a paper %d mm wide gives zoom %d', (available, width, zoom) => {
+  ])('%s px for a paper %s mm wide gives zoom %s', (available, width, zoom) => {
     expect(paperZoom(available, width)).toBeCloseTo(zoom, 3);
   });
 });
