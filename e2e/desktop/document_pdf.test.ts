@@ -20,7 +20,7 @@ async function ok<T>(op: string, args: Record<string, unknown> = {}): Promise<T>
 
 beforeAll(async () => {
   display = await startXvfb();
-  const home = { ...freshHome(), DISPLAY: display.name };
+  const home: Record<string, string> = { ...freshHome(), DISPLAY: display.name };
   files = join(home.XDG_CONFIG_HOME, '..');
   driver = await DesktopDriver.start(home);
   await waitFor('the frame', async () =>
