@@ -11,19 +11,12 @@ import type { InvoiceDraft } from '../ui/src/records/invoices';
 import * as payments from '../ui/src/records/payments';
 import * as proposals from '../ui/src/records/proposals';
 import { computeReportFigures, reportYears } from '../ui/src/records/reports';
-import { serve, token, type ServedApp } from './support/app';
+import { bridgeTransport, serve, type ServedApp } from './support/app';
 
 let app: ServedApp;
 beforeAll(async () => {
   app = await serve();
-  setTransport(async (request) => {
-    const response = await fetch(`${app.origin}/bridge`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-      body: JSON.stringify(request),
-    });
-    return response.text();
-  });
+  setTransport(bridgeTransport(app));
 });
 afterAll(async () => {
   expect(await app?.stop()).toBe(0);

@@ -7,19 +7,12 @@ import * as companies from '../ui/src/records/companies';
 import * as customers from '../ui/src/records/customers';
 import * as products from '../ui/src/records/products';
 import * as settings from '../ui/src/records/settings';
-import { serve, token, type ServedApp } from './support/app';
+import { bridgeTransport, serve, type ServedApp } from './support/app';
 
 let app: ServedApp;
 beforeAll(async () => {
   app = await serve();
-  setTransport(async (request) => {
-    const response = await fetch(`${app.origin}/bridge`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-      body: JSON.stringify(request),
-    });
-    return response.text();
-  });
+  setTransport(bridgeTransport(app));
 });
 afterAll(async () => {
   expect(await app?.stop()).toBe(0);

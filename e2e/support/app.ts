@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Transport } from '../../ui/src/platform/transport';
 
 export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
 export const token = 'e2e-token';
@@ -85,4 +86,16 @@ export async function op<T>(page: Page, name: string, args: Record<string, unkno
   );
   if (!reply.ok) throw new Error(reply.error);
   return reply.result as T;
+}
+
+/** Carries the interface's own operation calls to a served app from Node, authorised by the token. */
+export function bridgeTransport(app: ServedApp): Transport {
+  return async (request) => {
+    const response = await fetch(`${app.origin}/bridge`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+      body: JSON.stringify(request),
+    });
+    return response.text();
+  };
 }
