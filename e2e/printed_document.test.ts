@@ -255,8 +255,8 @@ describe('payments panel', () => {
     expect(await dialog.getByLabel('Amount (USD)').inputValue()).toBe('100');
     await dialog.getByRole('button', { name: 'Save' }).click();
     await page.locator('.page-header .badge', { hasText: 'Paid' }).waitFor();
-    expect(await panel().getByRole('button', { name: 'Record Payment' }).count()).toBe(0);
-    expect(await panel().locator('.payments-list li').count()).toBe(1);
+    await expect.poll(() => panel().getByRole('button', { name: 'Record Payment' }).count()).toBe(0);
+    await expect.poll(() => panel().locator('.payments-list li').count()).toBe(1);
   });
 
   test('recording 40 of 100 on a draft makes it partial and hides both send actions', async () => {
@@ -296,8 +296,9 @@ describe('payments panel', () => {
     expect(await panel().locator('.payments-list li').innerText()).toContain('Bank Transfer · TR-7');
     await panel().getByRole('button', { name: 'Delete' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Confirm' }).click();
+    // The status and the payment list reload separately: wait for both.
     await page.locator('.page-header .badge', { hasText: 'Sent' }).waitFor();
-    expect(await panel().getByText('No payments recorded yet.').count()).toBe(1);
+    await panel().getByText('No payments recorded yet.').waitFor();
   });
 });
 
