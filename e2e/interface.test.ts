@@ -53,7 +53,10 @@ describe('frame and navigation', () => {
       await page.reload();
 
       const switcher = page.locator('.company-switcher select');
-      expect(await switcher.locator('option').allTextContents()).toEqual(['Acme Trading', `Company ${unnamed}`, 'Blue Sky']);
+      // The frame draws again after the reload's settings load: wait for it.
+      await expect
+        .poll(() => switcher.locator('option').allTextContents())
+        .toEqual(['Acme Trading', `Company ${unnamed}`, 'Blue Sky']);
 
       await page.goto(page.url().replace(/#.*$/, '') + '#/customers');
       await page.getByText('No customers yet').waitFor();
