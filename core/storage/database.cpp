@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "error.h"
+#include "storage/binding.h"
 #include "storage/sql_functions.h"
 
 namespace tallyvane {
@@ -30,22 +31,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void bind(const Params& params) {
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const std::string name = "$" + std::to_string(i + 1);
-            const int index = sqlite3_bind_parameter_index(stmt_, name.c_str());
-            if (index == 0) continue;  // the statement does not use this value
-            const Value& v = params[i];
-            int rc;
-            if (v.isNull()) rc = sqlite3_bind_null(stmt_, index);
-            else if (v.isInteger()) rc = sqlite3_bind_int64(stmt_, index, v.integer());
-            else if (v.isReal()) rc = sqlite3_bind_double(stmt_, index, v.real());
-            else if (v.isText())
-                rc = sqlite3_bind_text64(stmt_, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-            else
-                rc = sqlite3_bind_blob64(stmt_, index, v.blob().data(), v.blob().size(), SQLITE_TRANSIENT);
-            if (rc != SQLITE_OK) fail(db_);
-        }
+        if (bindParameters(stmt_, params) != SQLITE_OK) fail(db_);
     }
 
     // SQLITE_ROW or SQLITE_DONE; anything else throws the engine's message.
@@ -79,6 +65,25 @@ private:
 };
 
 }  // namespace
+
+int bindParameters(sqlite3_stmt* stmt, const Params& params) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const std::string name = "$" + std::to_string(i + 1);
+        const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+        if (index == 0) continue;  // the statement does not use this value
+        const Value& v = params[i];
+        int rc;
+        if (v.isNull()) rc = sqlite3_bind_null(stmt, index);
+        else if (v.isInteger()) rc = sqlite3_bind_int64(stmt, index, v.integer());
+        else if (v.isReal()) rc = sqlite3_bind_double(stmt, index, v.real());
+        else if (v.isText())
+            rc = sqlite3_bind_text64(stmt, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            rc = sqlite3_bind_blob64(stmt, index, v.blob().data(), v.blob().size(), SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
 
 Database::Database(const std::filesystem::path& path) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
