@@ -42,8 +42,11 @@ afterAll(async () => {
   await display?.stop();
 });
 
-/** Shows a new invoice on paper of `paperSize` and prints it to a PDF as the desktop's Save as PDF does. */
-async function printInvoice(paperSize: string, language: string, name: string): Promise<string> {
+/**
+ * Shows a new invoice on paper of `paperSize` and prints it to a PDF as the
+ * desktop's Save as PDF does. Gives the file and the page rule in force.
+ */
+async function printInvoice(paperSize: string, language: string, name: string): Promise<{ path: string; rule: string }> {
   const design = await ok<Record<string, unknown>>('defaultDesign');
   await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...design, paperSize } } });
   const id = await ok<number>('createInvoice', {
@@ -72,13 +75,25 @@ async function printInvoice(paperSize: string, language: string, name: string): 
     document.querySelector('.page-actions .btn-primary').click();`);
   const path = join(files, `${name}.pdf`);
   await ok('printToPdf', { path });
-  return path;
+  return { path, rule: await driver.execute<string>("return document.getElementById('invoice-page-style').textContent") };
 }
 
 const run = (tool: string, ...args: string[]) => execFileSync(tool, args, { encoding: 'utf8' });
 const sizeMm = (path: string) => {
   const match = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(run('pdfinfo', path))!;
   return [Number(match[1]), Number(match[2])].map((pts) => Math.round((pts * 25.4) / 72));
+};
+const pageCount = (path: string) => Number(/Pages:\s+(\d+)/.exec(run('pdfinfo', path))![1]);
+/**
+ * The size in points at which the word `text` (set in Inter) is printed:
+ * poppler boxes a word by its font's ascent and descent, 1.2109 em for Inter.
+ */
+const printedFontPt = (path: string, text: string) => {
+  const word = run('pdftotext', '-bbox', path, '-')
+    .split('\n')
+    .find((line) => line.includes(`>${text}</word>`))!;
+  const [, yMin, yMax] = /yMin="([\d.]+)".*yMax="([\d.]+)"/.exec(word)!;
+  return (Number(yMax) - Number(yMin)) / 1.2109;
 };
 // WebKit's PDFs name shaped Arabic glyphs by their joined presentation forms;
 // compatibility normalisation turns them back into letters.
@@ -88,9 +103,12 @@ const plainText = (path: string) =>
     .normalize('NFKC');
 
 describe('desktop printing of the invoice view', () => {
-  test('an A4 invoice comes out on A4 with Inter and Cairo embedded and Arabic in logical order', async () => {
-    const path = await printInvoice('A4', 'bilingual', 'a4');
+  test('an A4 invoice comes out on A4 at true size with Inter and Cairo embedded and Arabic in logical order', async () => {
+    const { path } = await printInvoice('A4', 'bilingual', 'a4');
     expect(sizeMm(path)).toEqual([210, 297]);
+    // Printed at true size: a 13 px text is 9.75 pt on paper.
+    const fontPx = await driver.execute<number>("return parseFloat(getComputedStyle(document.querySelector('.doc-items td')).fontSize)");
+    expect(printedFontPt(path, 'Office')).toBeCloseTo(fontPx * 0.75, 1);
     const fonts = run('pdffonts', path);
     expect(fonts).toMatch(/Inter/);
     expect(fonts).toMatch(/Cairo/);
@@ -100,9 +118,12 @@ describe('desktop printing of the invoice view', () => {
     expect(text).not.toContain('\ufffd');
   });
 
-  test('a receipt comes out 80 mm wide', async () => {
-    const path = await printInvoice('receipt80', 'ar', 'receipt');
-    expect(sizeMm(path)[0]).toBe(80);
+  test('a receipt comes out on one page 80 mm wide, as tall as the page rule measured on screen', async () => {
+    const { path, rule } = await printInvoice('receipt80', 'ar', 'receipt');
+    const [width, height] = sizeMm(path);
+    expect(width).toBe(80);
+    expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 0 4mm; }`);
+    expect(pageCount(path)).toBe(1);
     expect(plainText(path)).toContain('فاتورة');
   });
 });

@@ -147,6 +147,13 @@ std::string printShim() {
 })();)JS";
 }
 
+// WebKitGTK lays a printed page out 1.25 times as wide as the paper is in
+// points, so a CSS px prints as 0.8 pt where CSS means 0.75 pt: documents came
+// out 6.7 % too large and a receipt no longer fitted the page measured for it.
+// A print-only zoom restores true sizes. (The print settings' scale would
+// narrow the layout but not the height WebKit breaks lines at.)
+constexpr const char* printScaleStyle = "@media print { html { zoom: 0.9375; } }";
+
 gboolean onPrintRule(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply*, gpointer data) {
     auto* host = static_cast<DesktopHost*>(data);
     gchar* text = jsc_value_to_string(value);
@@ -254,6 +261,10 @@ void buildWindow(DesktopHost& host) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, shim);
     webkit_user_script_unref(shim);
+    WebKitUserStyleSheet* printScale = webkit_user_style_sheet_new(
+        printScaleStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, printScale);
+    webkit_user_style_sheet_unref(printScale);
 
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,
