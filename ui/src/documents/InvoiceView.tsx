@@ -8,6 +8,7 @@ import { confirmAction } from '../platform/host';
 import { errorText } from '../platform/errorText';
 import { getCompanyProfile } from '../records/companies';
 import { deleteInvoice, getInvoice, setInvoiceStatus, type InvoiceWithItems } from '../records/invoices';
+import { listPayments, type Payment } from '../records/payments';
 import { effectiveStatus, todayDate, type DocumentLanguage, type InvoiceStatus } from '../records/money';
 import type { AppSettings } from '../records/settings';
 import { useSettings } from '../state/settings';
@@ -27,16 +28,25 @@ export function pageSettings(active: AppSettings, profile: Partial<AppSettings> 
   return profile ? { ...active, ...profile } : active;
 }
 
-type Loaded = { state: 'loading' } | { state: 'absent' } | { state: 'shown'; invoice: InvoiceWithItems };
+type Loaded =
+  | { state: 'loading' }
+  | { state: 'absent' }
+  | { state: 'shown'; invoice: InvoiceWithItems; payments: Payment[] };
 
 export function InvoiceView({ id }: { id: number }) {
   const { settings: active } = useSettings();
   const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
   const [language, setLanguage] = useState<DocumentLanguage>('en');
-  const [profile, setProfile] = useState<Partial<AppSettings> | null>(null);
+  // undefined until the document's company has been read: printing before
+  // then would use another company's design.
+  const [profile, setProfile] = useState<Partial<AppSettings> | null | undefined>(undefined);
   const [busy, setBusy] = useState(false);
 
-  /** Reads the invoice again; the first read of an id also sets the print language. */
+  /**
+   * Reads the invoice and its payments together, so the page, the status and
+   * the payment list always agree. The first read of an id also sets the
+   * print language.
+   */
   const read = async (first: boolean) => {
     // A path such as /invoices/abc names no invoice.
     if (!Number.isInteger(id)) {
@@ -44,12 +54,12 @@ export function InvoiceView({ id }: { id: number }) {
       return;
     }
     try {
-      const invoice = await getInvoice(id);
+      const [invoice, payments] = await Promise.all([getInvoice(id), listPayments(id)]);
       if (!invoice) {
         setLoaded({ state: 'absent' });
         return;
       }
-      setLoaded({ state: 'shown', invoice });
+      setLoaded({ state: 'shown', invoice, payments });
       if (first) setLanguage(invoice.language);
     } catch (failure) {
       toast.error(errorText(failure));
@@ -60,7 +70,7 @@ export function InvoiceView({ id }: { id: number }) {
   useEffect(() => {
     setLoaded({ state: 'loading' });
     setLanguage('en');
-    setProfile(null);
+    setProfile(undefined);
     void read(true);
   }, [id]);
 
@@ -78,7 +88,7 @@ export function InvoiceView({ id }: { id: number }) {
     };
   }, [id, companyId]);
 
-  if (loaded.state === 'loading')
+  if (loaded.state === 'loading' || (loaded.state === 'shown' && profile === undefined))
     return (
       <Page title={t('invoice:title')}>
         <p class="muted">{t('common:messages.loading')}</p>
@@ -91,8 +101,8 @@ export function InvoiceView({ id }: { id: number }) {
       </Page>
     );
 
-  const { invoice } = loaded;
-  const settings = pageSettings(active, profile);
+  const { invoice, payments } = loaded;
+  const settings = pageSettings(active, profile ?? null);
   const design = settings.invoiceDesign;
   const stored = invoice.status;
   const shown = effectiveStatus(stored, invoice.dueDate ?? '', invoice.balance, todayDate());
@@ -202,7 +212,7 @@ export function InvoiceView({ id }: { id: number }) {
               </Button>
             </div>
           </div>
-          <PaymentsPanel invoice={invoice} onChange={() => read(false)} />
+          <PaymentsPanel invoice={invoice} payments={payments} onChange={() => read(false)} />
         </aside>
       </div>
     </Page>

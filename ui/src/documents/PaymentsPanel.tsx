@@ -1,38 +1,28 @@
 // The payments of one invoice beside its page: a summary of total, paid and
 // balance, the payments recorded so far, and recording or deleting one.
-import { useEffect, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { currentLanguage, t, type TranslationKey } from '../i18n';
 import { confirmAction } from '../platform/host';
 import { errorText } from '../platform/errorText';
 import type { InvoiceWithItems as Invoice } from '../records/invoices';
 import { formatDate, formatMoney } from '../records/money';
-import { deletePayment, listPayments, type Payment } from '../records/payments';
+import { deletePayment, type Payment } from '../records/payments';
 import { Button } from '../ui/Button';
 import { toast } from '../ui/toasts';
 import { PaymentDialog } from './PaymentDialog';
 
 interface Props {
   invoice: Invoice;
+  /** The invoice's payments, read together with it. */
+  payments: Payment[];
   /** Called after a payment was recorded or deleted, so the invoice is read again. */
   onChange(): void;
 }
 
-export function PaymentsPanel({ invoice, onChange }: Props) {
-  const [payments, setPayments] = useState<Payment[]>([]);
+export function PaymentsPanel({ invoice, payments, onChange }: Props) {
   const [recording, setRecording] = useState(false);
   const language = currentLanguage();
   const money = (amount: number) => formatMoney(amount, invoice.currency, language);
-
-  useEffect(() => {
-    let current = true;
-    listPayments(invoice.id).then(
-      (list) => current && setPayments(list),
-      (failure) => current && toast.error(errorText(failure)),
-    );
-    return () => {
-      current = false;
-    };
-  }, [invoice.id, invoice.paid]);
 
   const remove = async (payment: Payment) => {
     if (!(await confirmAction(t('invoice:confirmDeletePayment')))) return;
