@@ -127,7 +127,11 @@ describe('headings and meta list', () => {
   ] as const)('an invoice titled TAX INVOICE with no Arabic title reads, in %s, %s', (language, heading) => {
     const paper = page({ language, design: design({ title: 'TAX INVOICE' }) });
     expect(text(paper.querySelector('.doc-title h1'))).toBe(heading);
-    if (language === 'bilingual') expect(paper.querySelector('h1 .bi-ar')?.getAttribute('lang')).toBe('ar');
+    if (language === 'bilingual') {
+      // Isolated right to left, so the Arabic half keeps its punctuation at its own end.
+      const arabic = paper.querySelector('h1 .bi-ar');
+      expect([arabic?.getAttribute('lang'), arabic?.getAttribute('dir')]).toEqual(['ar', 'rtl']);
+    }
   });
 
   test('a proposal ignores the design title, shows Valid Until and neither quotation, stamp nor payments', () => {

@@ -17,9 +17,11 @@ export function isArabicText(text: string): boolean {
 export function InlineCaption({ lang, caption }: { lang: DocumentLanguage; caption: Caption }) {
   if (lang === 'en') return <>{caption.en}</>;
   if (lang === 'ar') return <>{caption.ar}</>;
+  // The Arabic half is isolated right to left, so its closing punctuation
+  // stays at its own end instead of drifting towards the English half.
   return (
     <>
-      <span lang="ar" class="bi-ar">
+      <span lang="ar" dir="rtl" class="bi-ar">
         {caption.ar}
       </span>
       {' / '}
