@@ -359,6 +359,20 @@ describe('printed output', () => {
     expect(plainText(path)).toContain('فاتورة');
   });
 
+  test('a text watermark prints in the middle of every page of a long invoice', async () => {
+    await design({ watermarkType: 'text', watermarkText: 'COPY', watermarkRotation: 0 });
+    const items = Array.from({ length: 40 }, (_, i) => ({ description: `Chair ${i}`, quantity: 1, unitPrice: 10 }));
+    await view(await createInvoice({ items }));
+    const path = await printToPdf('watermark');
+    const pages = run('pdftotext', '-bbox', path, '-').split('<page ').slice(1);
+    expect(pages.length).toBeGreaterThan(1);
+    for (const text of pages) {
+      const height = Number(/height="([\d.]+)"/.exec(text)![1]);
+      const [, yMin, yMax] = /yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">COPY</.exec(text)!;
+      expect((Number(yMin) + Number(yMax)) / 2 / height).toBeCloseTo(0.5, 1);
+    }
+  });
+
   test('printing an A4 invoice after a receipt replaces the receipt rule', async () => {
     await design({});
     await view(await createInvoice());

@@ -42,13 +42,20 @@ afterAll(async () => {
   await display?.stop();
 });
 
+interface Printed {
+  language: string;
+  /** Design fields over the default design. */
+  design: Record<string, unknown>;
+  lines?: number;
+}
+
 /**
- * Shows a new invoice on paper of `paperSize` and prints it to a PDF as the
- * desktop's Save as PDF does. Gives the file and the page rule in force.
+ * Shows a new invoice and prints it to a PDF as the desktop's Save as PDF
+ * does. Gives the file and the page rule in force.
  */
-async function printInvoice(paperSize: string, language: string, name: string): Promise<{ path: string; rule: string }> {
-  const design = await ok<Record<string, unknown>>('defaultDesign');
-  await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...design, paperSize } } });
+async function printInvoice(name: string, { language, design, lines = 1 }: Printed): Promise<{ path: string; rule: string }> {
+  const base = await ok<Record<string, unknown>>('defaultDesign');
+  await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...base, ...design } } });
   const id = await ok<number>('createInvoice', {
     companyId,
     draft: {
@@ -58,7 +65,14 @@ async function printInvoice(paperSize: string, language: string, name: string): 
       customerId,
       currency: 'IQD',
       language,
-      items: [{ key: 'a', productId: null, description: 'Office chairs', descriptionArabic: 'كراسي مكتب', quantity: 2, unitPrice: 50 }],
+      items: Array.from({ length: lines }, (_, i) => ({
+        key: `k${i}`,
+        productId: null,
+        description: 'Office chairs',
+        descriptionArabic: 'كراسي مكتب',
+        quantity: 2,
+        unitPrice: 50,
+      })),
       discount: 0,
       taxRate: 0,
       notes: '',
@@ -104,7 +118,7 @@ const plainText = (path: string) =>
 
 describe('desktop printing of the invoice view', () => {
   test('an A4 invoice comes out on A4 at true size with Inter and Cairo embedded and Arabic in logical order', async () => {
-    const { path } = await printInvoice('A4', 'bilingual', 'a4');
+    const { path } = await printInvoice('a4', { language: 'bilingual', design: { paperSize: 'A4' } });
     expect(sizeMm(path)).toEqual([210, 297]);
     // Printed at true size: a 13 px text is 9.75 pt on paper.
     const fontPx = await driver.execute<number>("return parseFloat(getComputedStyle(document.querySelector('.doc-items td')).fontSize)");
@@ -119,11 +133,24 @@ describe('desktop printing of the invoice view', () => {
   });
 
   test('a receipt comes out on one page 80 mm wide, as tall as the page rule measured on screen', async () => {
-    const { path, rule } = await printInvoice('receipt80', 'ar', 'receipt');
+    const { path, rule } = await printInvoice('receipt', { language: 'ar', design: { paperSize: 'receipt80' } });
     const [width, height] = sizeMm(path);
     expect(width).toBe(80);
     expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 0 4mm; }`);
     expect(pageCount(path)).toBe(1);
     expect(plainText(path)).toContain('فاتورة');
+  });
+
+  test('a text watermark prints in the middle of the page, not of the window', async () => {
+    const { path } = await printInvoice('watermark', {
+      language: 'en',
+      design: { paperSize: 'A4', watermarkType: 'text', watermarkText: 'COPY', watermarkRotation: 0 },
+      lines: 40,
+    });
+    // WebKit prints a fixed box on the first page only.
+    const first = run('pdftotext', '-bbox', path, '-').split('<page ')[1];
+    const height = Number(/height="([\d.]+)"/.exec(first)![1]);
+    const [, yMin, yMax] = /yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">COPY</.exec(first)!;
+    expect((Number(yMin) + Number(yMax)) / 2 / height).toBeCloseTo(0.5, 1);
   });
 });

@@ -91,6 +91,7 @@ describe('paper geometry', () => {
       '--company-name-weight': '700',
       width: '210mm',
       'min-height': '297mm',
+      '--paper-height': '297mm',
     });
     const other = paperStyle(
       design({
@@ -114,11 +115,13 @@ describe('paper geometry', () => {
       '--company-name-font-ar': '"Noto Kufi Arabic", "Cairo", sans-serif',
       width: '215.9mm',
       'min-height': '279.4mm',
+      '--paper-height': '279.4mm',
     });
     const receipt = paperStyle(design({ paperSize: 'receipt80' }));
     expect(receipt.width).toBe('80mm');
     expect(receipt['--paper-margin']).toBe('4mm');
     expect(receipt).not.toHaveProperty('min-height');
+    expect(receipt).not.toHaveProperty('--paper-height');
   });
 });
 

@@ -286,7 +286,11 @@ export function paperStyle(design: InvoiceDesign): Record<string, string> {
     '--company-name-weight': design.companyNameBold ? '700' : '500',
     width: `${width}mm`,
   };
-  if (height !== null) style['min-height'] = `${height}mm`;
+  if (height !== null) {
+    style['min-height'] = `${height}mm`;
+    // Sizes the printed watermark to the page (see the print rules).
+    style['--paper-height'] = `${height}mm`;
+  }
   return style;
 }
 
