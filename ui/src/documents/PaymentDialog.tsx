@@ -2,14 +2,13 @@
 // than the balance is allowed and only warned about.
 import { useState } from 'preact/hooks';
 import { t } from '../i18n';
-import { errorText } from '../platform/errorText';
 import type { InvoiceWithItems as Invoice } from '../records/invoices';
 import { todayDate } from '../records/money';
 import { addPayment, PAYMENT_METHODS, type PaymentMethod } from '../records/payments';
 import { Button } from '../ui/Button';
 import { DecimalField, SelectField, TextInput } from '../ui/fields';
 import { Modal } from '../ui/Modal';
-import { toast } from '../ui/toasts';
+import { useSave } from '../ui/useSave';
 
 interface Props {
   invoice: Invoice;
@@ -23,23 +22,14 @@ export function PaymentDialog({ invoice, onClose, onSaved }: Props) {
   const [method, setMethod] = useState<PaymentMethod>('cash');
   const [reference, setReference] = useState('');
   const [amountError, setAmountError] = useState('');
-  const [saving, setSaving] = useState(false);
+  const { saving, save } = useSave();
 
-  const save = async () => {
+  const record = () => {
     if (!(amount > 0)) {
       setAmountError(t('invoice:errors.amount'));
       return;
     }
-    setSaving(true);
-    try {
-      await addPayment({ invoiceId: invoice.id, amount, paymentDate, method, reference, notes: '' });
-      toast.success(t('common:messages.saved'));
-      onSaved();
-    } catch (failure) {
-      toast.error(errorText(failure));
-    } finally {
-      setSaving(false);
-    }
+    void save(() => addPayment({ invoiceId: invoice.id, amount, paymentDate, method, reference, notes: '' }), () => onSaved());
   };
 
   return (
@@ -49,7 +39,7 @@ export function PaymentDialog({ invoice, onClose, onSaved }: Props) {
       footer={
         <>
           <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
-          <Button variant="primary" disabled={saving} onClick={save}>
+          <Button variant="primary" disabled={saving} onClick={record}>
             {t('common:actions.save')}
           </Button>
         </>

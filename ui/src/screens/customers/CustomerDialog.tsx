@@ -1,13 +1,8 @@
-import { useState } from 'preact/hooks';
-import type { JSX } from 'preact';
 import { t } from '../../i18n';
-import { errorText } from '../../platform/errorText';
-import { activeCompanyId } from '../../state/settings';
 import { createCustomer, updateCustomer, type Customer, type CustomerFields } from '../../records/customers';
-import { Button } from '../../ui/Button';
 import { TextArea, TextInput } from '../../ui/fields';
-import { Modal } from '../../ui/Modal';
-import { toast } from '../../ui/toasts';
+import { RecordDialog } from '../RecordDialog';
+import { useRecordForm } from '../useRecordForm';
 
 const blank: CustomerFields = {
   name: '',
@@ -28,78 +23,38 @@ interface Props {
   onSaved(customerId: number): void;
 }
 
-/** The add / edit form of a customer; also opened by the document editor. */
+/** The add / edit form of a customer. */
 export function CustomerDialog({ customer, onClose, onSaved }: Props) {
-  const [form, setForm] = useState<CustomerFields>(() => {
-    const start = { ...blank };
-    if (customer) for (const name of Object.keys(blank) as Array<keyof CustomerFields>) start[name] = customer[name] ?? '';
-    return start;
-  });
-  const [nameError, setNameError] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
-
-  const field = (name: keyof CustomerFields) => ({
-    value: form[name],
-    onInput: (event: JSX.TargetedEvent<HTMLInputElement | HTMLTextAreaElement>) => {
-      const value = event.currentTarget.value;
-      setForm((current) => ({ ...current, [name]: value }));
+  const { text, nameError, saving, submit } = useRecordForm<CustomerFields>({
+    initial: () => {
+      const start = { ...blank };
+      if (customer) for (const name of Object.keys(blank) as Array<keyof CustomerFields>) start[name] = customer[name] ?? '';
+      return start;
     },
+    id: customer?.id,
+    create: createCustomer,
+    update: updateCustomer,
+    onSaved,
   });
-
-  const save = async (event?: Event) => {
-    event?.preventDefault();
-    if (saving) return;
-    const name = form.name.trim();
-    const nameArabic = form.nameArabic.trim();
-    if (!name && !nameArabic) {
-      setNameError(t('common:messages.required'));
-      return;
-    }
-    setNameError(null);
-    setSaving(true);
-    try {
-      const record = { ...form, name: name || nameArabic };
-      let id: number;
-      if (customer) {
-        await updateCustomer(customer.id, record);
-        id = customer.id;
-      } else {
-        id = await createCustomer(activeCompanyId(), record);
-      }
-      toast.success(t('common:messages.saved'));
-      onSaved(id);
-    } catch (failure) {
-      toast.error(errorText(failure));
-    } finally {
-      setSaving(false);
-    }
-  };
 
   return (
-    <Modal
+    <RecordDialog
       title={t(customer ? 'customer:edit' : 'customer:add')}
+      formId="customer-form"
       size="lg"
+      saving={saving}
+      onSubmit={submit}
       onClose={onClose}
-      footer={
-        <>
-          <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
-          <Button variant="primary" type="submit" form="customer-form" disabled={saving}>
-            {t('common:actions.save')}
-          </Button>
-        </>
-      }
     >
-      <form id="customer-form" class="grid grid-2" onSubmit={save} noValidate>
-        <TextInput label={t('common:labels.name')} error={nameError ?? undefined} autofocus {...field('name')} />
-        <TextInput label={t('common:labels.nameArabic')} arabic {...field('nameArabic')} />
-        <TextInput label={t('common:labels.phone')} dir="ltr" {...field('phone')} />
-        <TextInput label={t('common:labels.email')} type="email" dir="ltr" {...field('email')} />
-        <TextInput label={t('common:labels.address')} {...field('address')} />
-        <TextInput label={t('common:labels.addressArabic')} arabic {...field('addressArabic')} />
-        <TextInput label={t('common:labels.taxNumber')} dir="ltr" {...field('taxNumber')} />
-        <div />
-        <TextArea label={t('common:labels.notes')} dir="auto" fieldClass="span-2" {...field('notes')} />
-      </form>
-    </Modal>
+      <TextInput label={t('common:labels.name')} error={nameError} autofocus {...text('name')} />
+      <TextInput label={t('common:labels.nameArabic')} arabic {...text('nameArabic')} />
+      <TextInput label={t('common:labels.phone')} dir="ltr" {...text('phone')} />
+      <TextInput label={t('common:labels.email')} type="email" dir="ltr" {...text('email')} />
+      <TextInput label={t('common:labels.address')} {...text('address')} />
+      <TextInput label={t('common:labels.addressArabic')} arabic {...text('addressArabic')} />
+      <TextInput label={t('common:labels.taxNumber')} dir="ltr" {...text('taxNumber')} />
+      <div />
+      <TextArea label={t('common:labels.notes')} dir="auto" fieldClass="span-2" {...text('notes')} />
+    </RecordDialog>
   );
 }

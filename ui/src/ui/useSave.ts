@@ -1,0 +1,31 @@
+// Saving from a dialog: the Save button stays disabled while the write runs,
+// "Saved" is toasted once it lands, and a failure is toasted with the dialog
+// left open so nothing typed is lost.
+import { useState } from 'preact/hooks';
+import { t } from '../i18n';
+import { errorText } from '../platform/errorText';
+import { toast } from './toasts';
+
+export interface Save {
+  /** True while a write runs. */
+  saving: boolean;
+  /** Runs the write and hands its answer to `onSaved`; never rejects. */
+  save<Answer>(write: () => Promise<Answer>, onSaved: (answer: Answer) => void): Promise<void>;
+}
+
+export function useSave(): Save {
+  const [saving, setSaving] = useState(false);
+  const save = async <Answer,>(write: () => Promise<Answer>, onSaved: (answer: Answer) => void) => {
+    setSaving(true);
+    try {
+      const answer = await write();
+      toast.success(t('common:messages.saved'));
+      onSaved(answer);
+    } catch (failure) {
+      toast.error(errorText(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+  return { saving, save };
+}
