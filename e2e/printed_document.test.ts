@@ -1,13 +1,22 @@
 // The printed document and its view, end to end: invoices made through the
 // operations, shown at /invoices/:id in Chromium, and printed to PDF files
 // that are checked with poppler's tools.
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import {
+  embeddedFonts,
+  pageCount,
+  pageSizeMm,
+  plainText,
+  printedPages,
+  splitRows,
+  verticalPlace,
+  wordsInMargins,
+} from './support/pdf';
 
 let browser: Browser;
 let app: ServedApp;
@@ -315,26 +324,12 @@ describe('printed output', () => {
     return path;
   }
 
-  const run = (tool: string, ...args: string[]) => execFileSync(tool, args, { encoding: 'utf8' });
-  const pageSize = (path: string) => {
-    const match = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(run('pdfinfo', path))!;
-    return [Number(match[1]), Number(match[2])].map((pts) => Math.round((pts * 25.4) / 72));
-  };
-  const fonts = (path: string) =>
-    run('pdffonts', path)
-      .split('\n')
-      .slice(2)
-      .filter(Boolean)
-      .map((line) => line.split(/\s+/));
-  // pdftotext marks right-to-left runs with embedding controls; the words between them are what counts.
-  const plainText = (path: string) => run('pdftotext', path, '-').replace(/[\u202a-\u202e\u2066-\u2069]/g, '');
-
   test('an A4 invoice prints on A4 with its fonts embedded and its Arabic in logical order', async () => {
     await design({ headerLayout: 'split' });
     await view(await createInvoice({ language: 'bilingual' }));
     const path = await printToPdf('a4');
-    expect(pageSize(path)).toEqual([210, 297]);
-    const embedded = fonts(path);
+    expect(pageSizeMm(path)).toEqual([210, 297]);
+    const embedded = embeddedFonts(path);
     const names = embedded.map((row) => row[0].replace(/^[A-Z]{6}\+/, ''));
     expect(names.some((name) => name.startsWith('Inter'))).toBe(true);
     expect(names.some((name) => name.startsWith('Cairo'))).toBe(true);
@@ -351,11 +346,11 @@ describe('printed output', () => {
     await design({ paperSize: 'receipt80' });
     await view(await createInvoice({ language: 'ar', currency: 'IQD' }));
     const path = await printToPdf('receipt');
-    const [width, height] = pageSize(path);
+    const [width, height] = pageSizeMm(path);
     const rule = await page.locator('#invoice-page-style').textContent();
     expect(width).toBe(80);
-    expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 0 4mm; }`);
-    expect(run('pdfinfo', path)).toMatch(/Pages:\s+1\n/);
+    expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 4mm; }`);
+    expect(pageCount(path)).toBe(1);
     expect(plainText(path)).toContain('فاتورة');
   });
 
@@ -363,22 +358,35 @@ describe('printed output', () => {
     await design({ watermarkType: 'text', watermarkText: 'COPY', watermarkRotation: 0 });
     const items = Array.from({ length: 40 }, (_, i) => ({ description: `Chair ${i}`, quantity: 1, unitPrice: 10 }));
     await view(await createInvoice({ items }));
-    const path = await printToPdf('watermark');
-    const pages = run('pdftotext', '-bbox', path, '-').split('<page ').slice(1);
+    const pages = printedPages(await printToPdf('watermark'));
     expect(pages.length).toBeGreaterThan(1);
-    for (const text of pages) {
-      const height = Number(/height="([\d.]+)"/.exec(text)![1]);
-      const [, yMin, yMax] = /yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">COPY</.exec(text)!;
-      expect((Number(yMin) + Number(yMax)) / 2 / height).toBeCloseTo(0.5, 1);
-    }
+    for (const printed of pages) expect(verticalPlace(printed, 'COPY')).toBeCloseTo(0.5, 1);
   });
+
+  test.each(['split', 'letterhead'])(
+    'a long invoice with the %s header keeps its rows whole and the margins on every page',
+    async (headerLayout) => {
+      await design({ headerLayout });
+      const items = Array.from({ length: 45 }, (_, i) => ({
+        description: `Item ${i + 1}`,
+        descriptionArabic: 'كراسي مكتب',
+        quantity: 2,
+        unitPrice: 50,
+      }));
+      await view(await createInvoice({ language: 'bilingual', items }));
+      const pages = printedPages(await printToPdf(`long-${headerLayout}`));
+      expect(pages.length).toBeGreaterThan(1);
+      expect(splitRows(pages)).toEqual([]);
+      expect(wordsInMargins(pages, 34)).toEqual([]); // 12 mm
+    },
+  );
 
   test('printing an A4 invoice after a receipt replaces the receipt rule', async () => {
     await design({});
     await view(await createInvoice());
     await printToPdf('after-receipt');
     expect(await page.locator('style#invoice-page-style').count()).toBe(1);
-    expect(await page.locator('#invoice-page-style').textContent()).toBe('@page { size: A4 portrait; margin: 0 12mm; }');
+    expect(await page.locator('#invoice-page-style').textContent()).toBe('@page { size: A4 portrait; margin: 12mm; }');
   });
 
   test('the window title is the invoice number while the print dialog is open', async () => {

@@ -1,8 +1,16 @@
 // The invoice view printed to PDF by the desktop window itself (WebKitGTK's
 // printing, as "Save as PDF" does it), checked with poppler's tools.
-import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import {
+  embeddedFonts,
+  pageCount,
+  pageSizeMm,
+  plainText,
+  printedPages,
+  verticalPlace,
+  wordsInMargins,
+} from '../support/pdf';
 import { DesktopDriver, freshHome, startXvfb, waitFor, type Display } from './support';
 
 let display: Display;
@@ -68,7 +76,7 @@ async function printInvoice(name: string, { language, design, lines = 1 }: Print
       items: Array.from({ length: lines }, (_, i) => ({
         key: `k${i}`,
         productId: null,
-        description: 'Office chairs',
+        description: `Item ${i + 1}`,
         descriptionArabic: 'كراسي مكتب',
         quantity: 2,
         unitPrice: 50,
@@ -92,41 +100,28 @@ async function printInvoice(name: string, { language, design, lines = 1 }: Print
   return { path, rule: await driver.execute<string>("return document.getElementById('invoice-page-style').textContent") };
 }
 
-const run = (tool: string, ...args: string[]) => execFileSync(tool, args, { encoding: 'utf8' });
-const sizeMm = (path: string) => {
-  const match = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(run('pdfinfo', path))!;
-  return [Number(match[1]), Number(match[2])].map((pts) => Math.round((pts * 25.4) / 72));
-};
-const pageCount = (path: string) => Number(/Pages:\s+(\d+)/.exec(run('pdfinfo', path))![1]);
 /**
  * The size in points at which the word `text` (set in Inter) is printed:
  * poppler boxes a word by its font's ascent and descent, 1.2109 em for Inter.
  */
 const printedFontPt = (path: string, text: string) => {
-  const word = run('pdftotext', '-bbox', path, '-')
-    .split('\n')
-    .find((line) => line.includes(`>${text}</word>`))!;
-  const [, yMin, yMax] = /yMin="([\d.]+)".*yMax="([\d.]+)"/.exec(word)!;
-  return (Number(yMax) - Number(yMin)) / 1.2109;
+  const word = printedPages(path)[0].words.find((w) => w.text === text)!;
+  return (word.yMax - word.yMin) / 1.2109;
 };
-// WebKit's PDFs name shaped Arabic glyphs by their joined presentation forms;
-// compatibility normalisation turns them back into letters.
-const plainText = (path: string) =>
-  run('pdftotext', path, '-')
-    .replace(/[\u202a-\u202e\u2066-\u2069]/g, '')
-    .normalize('NFKC');
 
 describe('desktop printing of the invoice view', () => {
   test('an A4 invoice comes out on A4 at true size with Inter and Cairo embedded and Arabic in logical order', async () => {
     const { path } = await printInvoice('a4', { language: 'bilingual', design: { paperSize: 'A4' } });
-    expect(sizeMm(path)).toEqual([210, 297]);
+    expect(pageSizeMm(path)).toEqual([210, 297]);
     // Printed at true size: a 13 px text is 9.75 pt on paper.
     const fontPx = await driver.execute<number>("return parseFloat(getComputedStyle(document.querySelector('.doc-items td')).fontSize)");
-    expect(printedFontPt(path, 'Office')).toBeCloseTo(fontPx * 0.75, 1);
-    const fonts = run('pdffonts', path);
-    expect(fonts).toMatch(/Inter/);
-    expect(fonts).toMatch(/Cairo/);
-    const text = plainText(path);
+    expect(printedFontPt(path, 'Item')).toBeCloseTo(fontPx * 0.75, 1);
+    const fonts = embeddedFonts(path).map((row) => row[0]);
+    expect(fonts.some((name) => name.includes('Inter'))).toBe(true);
+    expect(fonts.some((name) => name.includes('Cairo'))).toBe(true);
+    // WebKit names shaped Arabic glyphs by their joined presentation forms;
+    // compatibility normalisation turns them back into letters.
+    const text = plainText(path).normalize('NFKC');
     expect(text).toContain('شركة دجلة للتجارة');
     expect(text).toContain('كراسي مكتب');
     expect(text).not.toContain('\ufffd');
@@ -134,11 +129,11 @@ describe('desktop printing of the invoice view', () => {
 
   test('a receipt comes out on one page 80 mm wide, as tall as the page rule measured on screen', async () => {
     const { path, rule } = await printInvoice('receipt', { language: 'ar', design: { paperSize: 'receipt80' } });
-    const [width, height] = sizeMm(path);
+    const [width, height] = pageSizeMm(path);
     expect(width).toBe(80);
-    expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 0 4mm; }`);
+    expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 4mm; }`);
     expect(pageCount(path)).toBe(1);
-    expect(plainText(path)).toContain('فاتورة');
+    expect(plainText(path).normalize('NFKC')).toContain('فاتورة');
   });
 
   test('a text watermark prints in the middle of the page, not of the window', async () => {
@@ -148,9 +143,19 @@ describe('desktop printing of the invoice view', () => {
       lines: 40,
     });
     // WebKit prints a fixed box on the first page only.
-    const first = run('pdftotext', '-bbox', path, '-').split('<page ')[1];
-    const height = Number(/height="([\d.]+)"/.exec(first)![1]);
-    const [, yMin, yMax] = /yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">COPY</.exec(first)!;
-    expect((Number(yMin) + Number(yMax)) / 2 / height).toBeCloseTo(0.5, 1);
+    expect(verticalPlace(printedPages(path)[0], 'COPY')).toBeCloseTo(0.5, 1);
+  });
+
+  test.each(['split', 'letterhead'])('a long invoice with the %s header keeps the margins on every page', async (headerLayout) => {
+    const { path } = await printInvoice(`long-${headerLayout}`, {
+      language: 'bilingual',
+      design: { paperSize: 'A4', headerLayout },
+      lines: 45,
+    });
+    const pages = printedPages(path);
+    expect(pages.length).toBeGreaterThan(1);
+    // 12 mm is 34 pt. (WebKit may still split a row between its English and
+    // Arabic lines: it keeps neither table rows nor a cell's lines together.)
+    expect(wordsInMargins(pages, 34)).toEqual([]);
   });
 });

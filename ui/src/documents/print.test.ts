@@ -27,14 +27,14 @@ describe('page style', () => {
     applyPageStyle(design({ paperSize: 'receipt80' }));
     const styles = document.querySelectorAll(`style#${PAGE_STYLE_ID}`);
     expect(styles).toHaveLength(1);
-    expect(styles[0].textContent).toBe('@page { size: 80mm 267mm; margin: 0 4mm; }');
+    expect(styles[0].textContent).toBe('@page { size: 80mm 267mm; margin: 4mm; }');
     applyPageStyle(design());
-    expect(document.getElementById(PAGE_STYLE_ID)?.textContent).toBe('@page { size: A4 portrait; margin: 0 12mm; }');
+    expect(document.getElementById(PAGE_STYLE_ID)?.textContent).toBe('@page { size: A4 portrait; margin: 12mm; }');
   });
 
   test('a receipt without a paper on the page takes the default height', () => {
     applyPageStyle(design({ paperSize: 'receipt80' }));
-    expect(document.getElementById(PAGE_STYLE_ID)?.textContent).toBe('@page { size: 80mm 202mm; margin: 0 4mm; }');
+    expect(document.getElementById(PAGE_STYLE_ID)?.textContent).toBe('@page { size: 80mm 202mm; margin: 4mm; }');
   });
 });
 

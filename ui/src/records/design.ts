@@ -297,9 +297,12 @@ export function paperStyle(design: InvoiceDesign): Record<string, string> {
 const RECEIPT_DEFAULT_CONTENT_MM = 200;
 
 /**
- * The CSS page rule for printing. Only the left and right margins are set:
- * the paper's own vertical padding repeats the top and bottom on every page.
- * A receipt's page is as tall as its content (in CSS px) plus 2 mm.
+ * The CSS page rule for printing. The page margins are the paper's margin on
+ * all four sides, so every printed page has them; the paper itself prints
+ * without padding. (Cloning the paper's padding onto every page fragment
+ * works in Chromium but not in WebKit, which printed pages after the first
+ * edge to edge.) A receipt's page is as tall as its content (in CSS px, its
+ * on-screen padding included) plus 2 mm.
  */
 export function printPageRule(design: DesignLike, contentHeightPx?: number | null): string {
   const margin = paperMargin(design);
@@ -307,10 +310,10 @@ export function printPageRule(design: DesignLike, contentHeightPx?: number | nul
     const given = contentHeightPx !== undefined && contentHeightPx !== null && contentHeightPx > 0;
     const contentMm = given ? (contentHeightPx * 25.4) / 96 : RECEIPT_DEFAULT_CONTENT_MM;
     const pageHeight = Math.ceil(contentMm + 2);
-    return `@page { size: 80mm ${pageHeight}mm; margin: 0 ${margin}mm; }`;
+    return `@page { size: 80mm ${pageHeight}mm; margin: ${margin}mm; }`;
   }
   const orientation = design.orientation === 'landscape' ? 'landscape' : 'portrait';
-  return `@page { size: ${paperOf(design).keyword} ${orientation}; margin: 0 ${margin}mm; }`;
+  return `@page { size: ${paperOf(design).keyword} ${orientation}; margin: ${margin}mm; }`;
 }
 
 export interface StampBox {
