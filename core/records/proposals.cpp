@@ -5,21 +5,12 @@
 #include <cmath>
 
 #include "error.h"
-#include "records/list_query.h"
+#include "records/document_kind.h"
 #include "records/money.h"
 #include "storage/database.h"
-#include "text/unicode_text.h"
 
 namespace tallyvane {
 namespace {
-
-constexpr std::string_view baseQuery =
-    "SELECT p.*, c.name AS customer_name, c.name_ar AS customer_name_ar, i.invoice_number AS invoice_number "
-    "FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id LEFT JOIN invoices i ON i.id = p.invoice_id";
-
-// Expired as effectiveProposalStatus derives it, for a WHERE clause; $2 is today.
-constexpr std::string_view expiredCondition =
-    "(p.status IN ('draft', 'sent') AND COALESCE(p.valid_until, '') <> '' AND COALESCE(p.valid_until, '') < $2)";
 
 Json proposalFromRow(const Row& r, bool withNames) {
     Json j = {{"id", r["id"].toInt()},
@@ -49,23 +40,40 @@ Json proposalFromRow(const Row& r, bool withNames) {
     return j;
 }
 
-void ensureProposalNumberFree(Database& db, std::int64_t companyId, const std::string& number, std::int64_t ownId) {
-    if (!db.select("SELECT id FROM proposals WHERE company_id = $1 AND lower(proposal_number) = lower($2) AND id != $3",
-                   {companyId, number, ownId})
-             .empty())
-        throw Error("numberInUse");
+std::string effectiveOfRow(const Row& row, std::string_view today) {
+    return effectiveProposalStatus(row["status"].toText(), row["valid_until"].toText(), today);
 }
 
-Totals proposalTotals(const InvoiceDraft& draft) {
-    std::vector<TotalsLine> lines;
-    lines.reserve(draft.items.size());
-    for (const auto& item : draft.items) lines.push_back({item.quantity, item.unitPrice});
-    const Totals t = computeTotals(lines, draft.discount, draft.taxRate, 0.0, draft.currency);
-    requireFiniteAmounts({t.subtotal, t.tax, t.total});
-    return t;
-}
-
-Value dateOrNull(const std::string& date) { return date.empty() ? Value() : Value(date); }
+constexpr DocumentKind proposalKind = {
+    .table = "proposals",
+    .alias = "p",
+    .baseQuery = "SELECT p.*, c.name AS customer_name, c.name_ar AS customer_name_ar, i.invoice_number AS "
+                 "invoice_number FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id LEFT JOIN invoices i "
+                 "ON i.id = p.invoice_id",
+    .dateColumn = "proposal_date",
+    .numberColumn = "proposal_number",
+    .prefixColumn = "proposal_prefix",
+    .lengthColumn = "invoice_number_length",  // one length setting serves both kinds
+    .nextNumberColumn = "next_proposal_number",
+    .numberScope = NumberScope::SameCompany,
+    .itemTable = "proposal_items",
+    .itemOwnerColumn = "proposal_id",
+    .fromRow = proposalFromRow,
+    .isStoredStatus = isStoredProposalStatus,
+    // Expired as effectiveProposalStatus derives it.
+    .derivedStatus = "expired",
+    .derivedFrom = {"draft", "sent"},
+    .derivedCondition = "(p.status IN ('draft', 'sent') AND COALESCE(p.valid_until, '') <> '' AND "
+                        "COALESCE(p.valid_until, '') < $2)",
+    .unknownStatusMessage =
+        "Invalid argument 'status': expected draft, sent, accepted, rejected, expired or converted",
+    // Customers are matched once each; the linked invoice is looked up only
+    // for the proposals the other texts did not match.
+    .searchCondition = "(search_match($3, p.proposal_number) OR p.customer_id IN "
+                       "(SELECT id FROM customers WHERE search_match($3, name, name_ar)) OR "
+                       "search_match($3, (SELECT invoice_number FROM invoices WHERE id = p.invoice_id)))",
+    .effectiveStatus = effectiveOfRow,
+};
 
 std::optional<double> numberOrNone(const Json& v) {
     return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
@@ -82,77 +90,37 @@ std::string effectiveProposalStatus(std::string_view status, std::string_view va
     return std::string(status);
 }
 
-Json listProposals(Database& db, std::int64_t companyId) {
-    Json list = Json::array();
-    for (const auto& row : db.select(std::string(baseQuery) +
-                                         " WHERE p.company_id = $1 ORDER BY p.proposal_date DESC, p.id DESC",
-                                     {companyId}))
-        list.push_back(proposalFromRow(row, true));
-    return list;
-}
+Json listProposals(Database& db, std::int64_t companyId) { return listDocuments(db, proposalKind, companyId); }
 
-Json getProposal(Database& db, std::int64_t proposalId) {
-    const Rows rows = db.select(std::string(baseQuery) + " WHERE p.id = $1", {proposalId});
-    if (rows.empty()) return nullptr;
-    Json proposal = proposalFromRow(rows.front(), false);
-    proposal["items"] = readItems(db, "proposal_items", "proposal_id", proposalId);
-    proposal["customer"] = readCustomer(db, rows.front()["customer_id"].toInt());
-    return proposal;
-}
+Json getProposal(Database& db, std::int64_t proposalId) { return getDocument(db, proposalKind, proposalId); }
 
 ProposedNumber generateProposalNumber(Database& db, std::int64_t companyId) {
-    const Rows company = db.select(
-        "SELECT proposal_prefix, invoice_number_length, next_proposal_number FROM companies WHERE id = $1",
-        {companyId});
-    if (company.empty()) throw Error("Company not found");
-    const std::string prefix = company.front()["proposal_prefix"].toText();
-    const double length = company.front()["invoice_number_length"].toDouble();
-    const double start = std::trunc(company.front()["next_proposal_number"].toDouble());
-    ProposedNumber p;
-    p.sequence = std::isfinite(start) && start >= 1 ? static_cast<std::int64_t>(std::min(start, 9.0e15)) : 1;
-    p.number = formatDocumentNumber(prefix, static_cast<double>(p.sequence), length);
-    while (!db.select("SELECT id FROM proposals WHERE company_id = $1 AND proposal_number = $2", {companyId, p.number})
-                .empty())
-        p.number = formatDocumentNumber(prefix, static_cast<double>(++p.sequence), length);
-    return p;
+    return proposeDocumentNumber(db, proposalKind, companyId);
 }
 
 std::int64_t createProposal(Database& db, const InvoiceDraft& draft, std::int64_t companyId,
                             const std::optional<std::string>& typedNumber) {
-    if (!draft.customerId) throw Error("Customer is required");
-    Transaction tx(db);
-    const ProposedNumber automatic = generateProposalNumber(db, companyId);
-    const std::string typed = typedNumber ? trimmed(*typedNumber) : std::string();
-    const bool custom = !typed.empty() && typed != automatic.number;
-    if (custom) ensureProposalNumberFree(db, companyId, typed, -1);
-    const Totals t = proposalTotals(draft);
-    const std::int64_t id = db.insert(
-        "INSERT INTO proposals (company_id, proposal_number, proposal_date, valid_until, customer_id, currency, "
-        "language, subtotal, discount, tax_rate, tax, total, notes, notes_ar, status) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, 'draft')",
-        {companyId, custom ? typed : automatic.number, draft.invoiceDate, dateOrNull(draft.dueDate),
-         *draft.customerId, draft.currency, draft.language, t.subtotal, t.discount, draft.taxRate.value_or(0), t.tax,
-         t.total, trimmed(draft.notes), trimmed(draft.notesArabic)});
-    rewriteItems(db, "proposal_items", "proposal_id", id, draft.items, draft.currency);
-    if (!custom)
-        db.execute("UPDATE companies SET next_proposal_number = $1, updated_at = datetime('now') WHERE id = $2",
-                   {automatic.sequence + 1, companyId});
-    tx.commit();
-    return id;
+    return createDocument(
+        db, proposalKind, draft, companyId, typedNumber, [&](const std::string& number, const Totals& t) {
+            return db.insert(
+                "INSERT INTO proposals (company_id, proposal_number, proposal_date, valid_until, customer_id, "
+                "currency, language, subtotal, discount, tax_rate, tax, total, notes, notes_ar, status) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, 'draft')",
+                {companyId, number, draft.invoiceDate, dateOrNull(draft.dueDate), *draft.customerId, draft.currency,
+                 draft.language, t.subtotal, t.discount, draft.taxRate.value_or(0), t.tax, t.total,
+                 trimmed(draft.notes), trimmed(draft.notesArabic)});
+        });
 }
 
 void updateProposal(Database& db, std::int64_t proposalId, const InvoiceDraft& draft,
                     const std::optional<std::string>& typedNumber) {
     if (!draft.customerId) throw Error("Customer is required");
     Transaction tx(db);
-    const Rows stored = db.select("SELECT company_id FROM proposals WHERE id = $1", {proposalId});
-    if (stored.empty()) throw Error("Proposal not found");
-    const std::string typed = typedNumber ? trimmed(*typedNumber) : std::string();
-    if (!typed.empty()) {
-        ensureProposalNumberFree(db, stored.front()["company_id"].toInt(), typed, proposalId);
-        db.execute("UPDATE proposals SET proposal_number = $1 WHERE id = $2", {typed, proposalId});
-    }
-    const Totals t = proposalTotals(draft);
+    // The proposal is looked up before a typed number is checked.
+    if (db.select("SELECT id FROM proposals WHERE id = $1", {proposalId}).empty()) throw Error("Proposal not found");
+    const std::string typed = typedNumberOf(typedNumber);
+    if (!typed.empty()) renumberDocument(db, proposalKind, proposalId, typed);
+    const Totals t = draftTotals(draft, 0.0);
     db.execute(
         "UPDATE proposals SET proposal_date = $1, valid_until = $2, customer_id = $3, currency = $4, language = $5, "
         "subtotal = $6, discount = $7, tax_rate = $8, tax = $9, total = $10, notes = $11, notes_ar = $12, "
@@ -160,7 +128,7 @@ void updateProposal(Database& db, std::int64_t proposalId, const InvoiceDraft& d
         {draft.invoiceDate, dateOrNull(draft.dueDate), *draft.customerId, draft.currency, draft.language, t.subtotal,
          t.discount, draft.taxRate.value_or(0), t.tax, t.total, trimmed(draft.notes), trimmed(draft.notesArabic),
          proposalId});
-    rewriteItems(db, "proposal_items", "proposal_id", proposalId, draft.items, draft.currency);
+    writeItems(db, proposalKind, proposalId, draft);
     tx.commit();
 }
 
@@ -212,44 +180,6 @@ std::int64_t convertProposalToInvoice(Database& db, std::int64_t proposalId, con
     return invoiceId;
 }
 
-Json queryProposals(Database& db, const ListQuery& q) {
-    // $1 company, $2 today, $3 the search text, $4 the status;
-    // $5 and $6 the page's limit and offset.
-    std::string where = " WHERE p.company_id = $1";
-    if (q.status == "expired") where += " AND " + std::string(expiredCondition);
-    else if (q.status == "draft" || q.status == "sent")
-        where += " AND p.status = $4 AND NOT " + std::string(expiredCondition);
-    else if (isStoredProposalStatus(q.status)) where += " AND p.status = $4";
-    else if (!q.status.empty())
-        throw Error("Invalid argument 'status': expected draft, sent, accepted, rejected, expired or converted");
-    const bool searching = !trimText(q.search).empty();
-    if (searching) {
-        // Customers are matched once each; the linked invoice is looked up
-        // only for the proposals the other texts did not match.
-        where += " AND (search_match($3, p.proposal_number) OR p.customer_id IN "
-                 "(SELECT id FROM customers WHERE search_match($3, name, name_ar)) OR "
-                 "search_match($3, (SELECT invoice_number FROM invoices WHERE id = p.invoice_id)))";
-    }
-    const Params params = {q.companyId, q.today, q.search, q.status};
-    const std::int64_t total = db.select("SELECT COUNT(*) AS n FROM proposals p" + where, params).front()["n"].toInt();
-    const std::int64_t totalAll =
-        q.status.empty() && !searching
-            ? total
-            : db.select("SELECT COUNT(*) AS n FROM proposals WHERE company_id = $1", {q.companyId}).front()["n"].toInt();
-    const ListPage page = pageWindow(total, q.page, q.pageSize);
-    Json rows = Json::array();
-    if (total > 0) {
-        const Params pageParams = {q.companyId, q.today, q.search, q.status, page.pageSize, page.offset};
-        for (const auto& row : db.select(std::string(baseQuery) + where +
-                                             " ORDER BY p.proposal_date DESC, p.id DESC LIMIT $5 OFFSET $6",
-                                         pageParams)) {
-            Json proposal = proposalFromRow(row, true);
-            proposal["effective"] =
-                effectiveProposalStatus(row["status"].toText(), row["valid_until"].toText(), q.today);
-            rows.push_back(std::move(proposal));
-        }
-    }
-    return listResult(std::move(rows), total, totalAll, page);
-}
+Json queryProposals(Database& db, const ListQuery& q) { return queryDocuments(db, proposalKind, q); }
 
 }  // namespace tallyvane

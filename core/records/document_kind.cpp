@@ -1,0 +1,167 @@
+#include "records/document_kind.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "error.h"
+#include "records/list_query.h"
+#include "storage/database.h"
+#include "text/unicode_text.h"
+
+namespace tallyvane {
+namespace {
+
+std::string newestFirst(const DocumentKind& k) {
+    const std::string a(k.alias);
+    return " ORDER BY " + a + "." + std::string(k.dateColumn) + " DESC, " + a + ".id DESC";
+}
+
+// A counter as stored: whole, at least 1, and small enough to stay exact.
+std::int64_t sequenceFrom(const Value& stored) {
+    const double n = std::trunc(stored.toDouble());
+    return std::isfinite(n) && n >= 1 ? static_cast<std::int64_t>(std::min(n, 9.0e15)) : 1;
+}
+
+// The documents holding $1 as their number in any ASCII letter case.
+std::string takenInAnyCase(const DocumentKind& k) {
+    return "SELECT id FROM " + std::string(k.table) + " WHERE lower(" + std::string(k.numberColumn) + ") = lower($1)";
+}
+
+// Fails with "numberInUse" when a document of the kind's scope holds `number`
+// in any letter case, for a new document of `companyId`.
+void ensureNumberFree(Database& db, const DocumentKind& k, std::int64_t companyId, const std::string& number) {
+    const Rows holders = k.numberScope == NumberScope::SameCompany
+                             ? db.select(takenInAnyCase(k) + " AND company_id = $2", {number, companyId})
+                             : db.select(takenInAnyCase(k), {number});
+    if (!holders.empty()) throw Error("numberInUse");
+}
+
+}  // namespace
+
+Json listDocuments(Database& db, const DocumentKind& k, std::int64_t companyId) {
+    Json list = Json::array();
+    const std::string sql =
+        std::string(k.baseQuery) + " WHERE " + std::string(k.alias) + ".company_id = $1" + newestFirst(k);
+    for (const auto& row : db.select(sql, {companyId})) list.push_back(k.fromRow(row, true));
+    return list;
+}
+
+Json getDocument(Database& db, const DocumentKind& k, std::int64_t id) {
+    const Rows rows = db.select(std::string(k.baseQuery) + " WHERE " + std::string(k.alias) + ".id = $1", {id});
+    if (rows.empty()) return nullptr;
+    Json document = k.fromRow(rows.front(), false);
+    document["items"] = readItems(db, k.itemTable, k.itemOwnerColumn, id);
+    document["customer"] = readCustomer(db, rows.front()["customer_id"].toInt());
+    return document;
+}
+
+ProposedNumber proposeDocumentNumber(Database& db, const DocumentKind& k, std::int64_t companyId) {
+    const std::string prefixColumn(k.prefixColumn), lengthColumn(k.lengthColumn), nextColumn(k.nextNumberColumn);
+    const Rows company = db.select(
+        "SELECT " + prefixColumn + ", " + lengthColumn + ", " + nextColumn + " FROM companies WHERE id = $1",
+        {companyId});
+    if (company.empty()) throw Error("Company not found");
+    const std::string prefix = company.front()[prefixColumn].toText();
+    const double length = company.front()[lengthColumn].toDouble();
+    ProposedNumber p;
+    p.sequence = sequenceFrom(company.front()[nextColumn]);
+    p.number = formatDocumentNumber(prefix, static_cast<double>(p.sequence), length);
+    const std::string taken = "SELECT id FROM " + std::string(k.table) + " WHERE " + std::string(k.numberColumn) +
+                              " = $1" + (k.numberScope == NumberScope::SameCompany ? " AND company_id = $2" : "");
+    const auto isTaken = [&](const std::string& number) {
+        return !(k.numberScope == NumberScope::SameCompany ? db.select(taken, {number, companyId})
+                                                           : db.select(taken, {number}))
+                    .empty();
+    };
+    while (isTaken(p.number)) p.number = formatDocumentNumber(prefix, static_cast<double>(++p.sequence), length);
+    return p;
+}
+
+std::string typedNumberOf(const std::optional<std::string>& typedNumber) {
+    return typedNumber ? trimmed(*typedNumber) : std::string();
+}
+
+void renumberDocument(Database& db, const DocumentKind& k, std::int64_t id, const std::string& number) {
+    // Where numbers are per company, the company is the document's own.
+    const std::string sql =
+        takenInAnyCase(k) + " AND id != $2" +
+        (k.numberScope == NumberScope::SameCompany
+             ? " AND company_id = (SELECT company_id FROM " + std::string(k.table) + " WHERE id = $2)"
+             : "");
+    if (!db.select(sql, {number, id}).empty()) throw Error("numberInUse");
+    db.execute("UPDATE " + std::string(k.table) + " SET " + std::string(k.numberColumn) + " = $1 WHERE id = $2",
+               {number, id});
+}
+
+Totals draftTotals(const InvoiceDraft& draft, double paid) {
+    std::vector<TotalsLine> lines;
+    lines.reserve(draft.items.size());
+    for (const auto& item : draft.items) lines.push_back({item.quantity, item.unitPrice});
+    const Totals t = computeTotals(lines, draft.discount, draft.taxRate, paid, draft.currency);
+    requireFiniteAmounts({t.subtotal, t.tax, t.total});
+    return t;
+}
+
+Value dateOrNull(const std::string& date) { return date.empty() ? Value() : Value(date); }
+
+void writeItems(Database& db, const DocumentKind& k, std::int64_t id, const InvoiceDraft& draft) {
+    rewriteItems(db, k.itemTable, k.itemOwnerColumn, id, draft.items, draft.currency);
+}
+
+std::int64_t createDocument(Database& db, const DocumentKind& k, const InvoiceDraft& draft,
+                            std::int64_t companyId, const std::optional<std::string>& typedNumber,
+                            const InsertHeader& insertHeader) {
+    if (!draft.customerId) throw Error("Customer is required");
+    Transaction tx(db);
+    const ProposedNumber automatic = proposeDocumentNumber(db, k, companyId);
+    const std::string typed = typedNumberOf(typedNumber);
+    const bool custom = !typed.empty() && typed != automatic.number;
+    if (custom) ensureNumberFree(db, k, companyId, typed);
+    const std::int64_t id = insertHeader(custom ? typed : automatic.number, draftTotals(draft, 0.0));
+    writeItems(db, k, id, draft);
+    if (!custom)
+        db.execute("UPDATE companies SET " + std::string(k.nextNumberColumn) +
+                       " = $1, updated_at = datetime('now') WHERE id = $2",
+                   {automatic.sequence + 1, companyId});
+    tx.commit();
+    return id;
+}
+
+Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
+    // $1 company, $2 today, $3 the search text, $4 the status;
+    // $5 and $6 the page's limit and offset.
+    const std::string a(k.alias), table(k.table), derived(k.derivedCondition);
+    std::string where = " WHERE " + a + ".company_id = $1";
+    if (q.status == k.derivedStatus) where += " AND " + derived;
+    else if (q.status == k.derivedFrom[0] || q.status == k.derivedFrom[1])
+        where += " AND " + a + ".status = $4 AND NOT " + derived;
+    else if (k.isStoredStatus(q.status)) where += " AND " + a + ".status = $4";
+    else if (!q.status.empty()) throw Error(std::string(k.unknownStatusMessage));
+    const bool searching = !trimText(q.search).empty();
+    if (searching) where += " AND " + std::string(k.searchCondition);
+    const Params params = {q.companyId, q.today, q.search, q.status};
+    const std::int64_t total =
+        db.select("SELECT COUNT(*) AS n FROM " + table + " " + a + where, params).front()["n"].toInt();
+    const std::int64_t totalAll =
+        q.status.empty() && !searching
+            ? total
+            : db.select("SELECT COUNT(*) AS n FROM " + table + " WHERE company_id = $1", {q.companyId})
+                  .front()["n"]
+                  .toInt();
+    const ListPage page = pageWindow(total, q.page, q.pageSize);
+    Json rows = Json::array();
+    if (total > 0) {
+        const Params pageParams = {q.companyId, q.today, q.search, q.status, page.pageSize, page.offset};
+        for (const auto& row :
+             db.select(std::string(k.baseQuery) + where + newestFirst(k) + " LIMIT $5 OFFSET $6", pageParams)) {
+            Json document = k.fromRow(row, true);
+            document["effective"] = k.effectiveStatus(row, q.today);
+            rows.push_back(std::move(document));
+        }
+    }
+    return listResult(std::move(rows), total, totalAll, page);
+}
+
+}  // namespace tallyvane
