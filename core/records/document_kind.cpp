@@ -40,6 +40,11 @@ void ensureNumberFree(Database& db, const DocumentKind& k, std::int64_t companyI
 
 }  // namespace
 
+void addCustomerNames(Json& record, const Row& row) {
+    record["customerName"] = row["customer_name"].toText();
+    record["customerNameArabic"] = row["customer_name_ar"].toText();
+}
+
 Json listDocuments(Database& db, const DocumentKind& k, std::int64_t companyId) {
     Json list = Json::array();
     const std::string sql =

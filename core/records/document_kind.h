@@ -61,6 +61,9 @@ struct DocumentKind {
     std::string (*effectiveStatus)(const Row& row, std::string_view today);
 };
 
+// Adds customerName and customerNameArabic from a row of a baseQuery.
+void addCustomerNames(Json& record, const Row& row);
+
 // Records of one company with the customer names, latest date first.
 Json listDocuments(Database& db, const DocumentKind& kind, std::int64_t companyId);
 

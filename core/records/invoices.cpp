@@ -74,10 +74,7 @@ Json invoiceFromRow(const Row& r, bool withNames) {
               {"status", r["status"].toText()},
               {"createdAt", r["created_at"].toText()},
               {"updatedAt", r["updated_at"].toText()}};
-    if (withNames) {
-        j["customerName"] = r["customer_name"].toText();
-        j["customerNameArabic"] = r["customer_name_ar"].toText();
-    }
+    if (withNames) addCustomerNames(j, r);
     return j;
 }
 

@@ -33,10 +33,7 @@ Json proposalFromRow(const Row& r, bool withNames) {
               {"invoiceNumber", r["invoice_number"].isNull() ? Json(nullptr) : Json(r["invoice_number"].toText())},
               {"createdAt", r["created_at"].toText()},
               {"updatedAt", r["updated_at"].toText()}};
-    if (withNames) {
-        j["customerName"] = r["customer_name"].toText();
-        j["customerNameArabic"] = r["customer_name_ar"].toText();
-    }
+    if (withNames) addCustomerNames(j, r);
     return j;
 }
 
