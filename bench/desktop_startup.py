@@ -112,7 +112,12 @@ def run_app(display):
         if proc.poll() is not None or time.perf_counter() - start > 60:
             raise SystemExit("the app did not answer")
         time.sleep(0.001)
-    elapsed = time.perf_counter() - start
+    return settle_and_stop(proc, home, time.perf_counter() - start)
+
+
+def settle_and_stop(proc, home, elapsed):
+    """The start-up figures of a process that has just answered: its CPU time so far, its memory once
+    settled; then stops it and removes its home."""
     cpu = cpu_ms(proc.pid)
     time.sleep(2)
     memory = memory_kib(proc.pid)
@@ -129,14 +134,7 @@ def run_bare(display):
     proc = subprocess.Popen([bare], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if proc.stdout.readline().strip() != b"answered":
         raise SystemExit("the bare window did not answer")
-    elapsed = time.perf_counter() - start
-    cpu = cpu_ms(proc.pid)
-    time.sleep(2)
-    memory = memory_kib(proc.pid)
-    proc.send_signal(signal.SIGTERM)
-    proc.wait()
-    shutil.rmtree(home, ignore_errors=True)
-    return elapsed, memory, cpu
+    return settle_and_stop(proc, home, time.perf_counter() - start)
 
 
 def main():

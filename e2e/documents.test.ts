@@ -2,8 +2,7 @@
 // dashboard against the real core over the browser host's bridge: each
 // reaches its operation with the arguments the core expects and gets back the
 // shape its type promises.
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { setTransport } from '../ui/src/platform/bridge';
+import { expect, test } from 'vitest';
 import * as customers from '../ui/src/records/customers';
 import { dashboardFigures } from '../ui/src/records/dashboard';
 import * as invoices from '../ui/src/records/invoices';
@@ -11,16 +10,9 @@ import type { InvoiceDraft } from '../ui/src/records/invoices';
 import * as payments from '../ui/src/records/payments';
 import * as proposals from '../ui/src/records/proposals';
 import { computeReportFigures, reportYears } from '../ui/src/records/reports';
-import { bridgeTransport, serve, type ServedApp } from './support/app';
+import { useServedBridge } from './support/app';
 
-let app: ServedApp;
-beforeAll(async () => {
-  app = await serve();
-  setTransport(bridgeTransport(app));
-});
-afterAll(async () => {
-  expect(await app?.stop()).toBe(0);
-});
+useServedBridge();
 
 test('an invoice, its payments, a converted proposal and the figures built on them', async () => {
   const customerId = await customers.createCustomer(1, {

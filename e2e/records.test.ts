@@ -1,22 +1,14 @@
 // The interface's typed operation wrappers against the real core, over the
 // browser host's bridge: each reaches its operation with the arguments the
 // core expects and gets back the record shape its type promises.
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { setTransport } from '../ui/src/platform/bridge';
+import { describe, expect, test } from 'vitest';
 import * as companies from '../ui/src/records/companies';
 import * as customers from '../ui/src/records/customers';
 import * as products from '../ui/src/records/products';
 import * as settings from '../ui/src/records/settings';
-import { bridgeTransport, serve, type ServedApp } from './support/app';
+import { useServedBridge } from './support/app';
 
-let app: ServedApp;
-beforeAll(async () => {
-  app = await serve();
-  setTransport(bridgeTransport(app));
-});
-afterAll(async () => {
-  expect(await app?.stop()).toBe(0);
-});
+useServedBridge();
 
 describe('record wrappers', () => {
   test('settings and companies', async () => {

@@ -6,6 +6,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { chromium, type Browser, type Page } from 'playwright-core';
+import { afterAll, beforeAll, expect } from 'vitest';
+import { setTransport } from '../../ui/src/platform/bridge';
 import type { Transport } from '../../ui/src/platform/transport';
 
 export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
@@ -98,4 +100,19 @@ export function bridgeTransport(app: ServedApp): Transport {
     });
     return response.text();
   };
+}
+
+/**
+ * Serves the app for the file's tests and sends the interface's own
+ * operation wrappers to it; the app must stop cleanly at the end.
+ */
+export function useServedBridge(): void {
+  let app: ServedApp;
+  beforeAll(async () => {
+    app = await serve();
+    setTransport(bridgeTransport(app));
+  });
+  afterAll(async () => {
+    expect(await app?.stop()).toBe(0);
+  });
 }

@@ -24,22 +24,17 @@ export interface ReportPayment {
   currency: string;
 }
 
-export interface NewPayment {
-  invoiceId: number;
-  /** Above 0; more than the balance is allowed. */
-  amount: number;
-  paymentDate: string;
-  method: PaymentMethod;
-  reference: string;
-  notes: string;
-}
+export type NewPayment = Omit<Payment, 'id' | 'createdAt'>;
 
 /** The invoice's payments, oldest payment date first, then by creation. */
 export const listPayments = (invoiceId: number) => call<Payment[]>('listPayments', { invoiceId });
 
 export const listReportPayments = (companyId: number) => call<ReportPayment[]>('listReportPayments', { companyId });
 
-/** Records the payment and re-derives the invoice's paid amount, balance and status; resolves to its id. */
+/**
+ * Records the payment (amount above 0; more than the balance is allowed) and
+ * re-derives the invoice's paid amount, balance and status; resolves to its id.
+ */
 export const addPayment = (payment: NewPayment) => call<number>('addPayment', { ...payment });
 
 /** Deletes the payment and re-derives the figures of the invoice it belonged to. */

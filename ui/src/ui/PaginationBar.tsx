@@ -1,5 +1,6 @@
 import { t } from '../i18n';
 import { Button } from './Button';
+import type { IconName } from './Icon';
 import { pageNumbers, pageSizes, type PageWindow } from './pagination';
 
 interface Props {
@@ -9,6 +10,11 @@ interface Props {
 }
 
 const thousands = (value: number) => value.toLocaleString('en-US');
+
+/** First, previous, next or last page: an icon named by its label. */
+function StepButton({ icon, label, disabled, onClick }: { icon: IconName; label: string; disabled: boolean; onClick(): void }) {
+  return <Button variant="ghost" size="sm" icon={icon} title={label} aria-label={label} disabled={disabled} onClick={onClick} />;
+}
 
 /** The bar under a list; hidden while the list holds 10 rows or fewer. */
 export function PaginationBar({ window: view, setPage, setPageSize }: Props) {
@@ -31,24 +37,8 @@ export function PaginationBar({ window: view, setPage, setPageSize }: Props) {
       </label>
       {pageCount > 1 && (
         <div class="pagination-pages">
-          <Button
-            variant="ghost"
-            size="sm"
-            icon="first"
-            title={t('common:pagination.first')}
-            aria-label={t('common:pagination.first')}
-            disabled={page <= 1}
-            onClick={() => setPage(1)}
-          />
-          <Button
-            variant="ghost"
-            size="sm"
-            icon="back"
-            title={t('common:pagination.previous')}
-            aria-label={t('common:pagination.previous')}
-            disabled={page <= 1}
-            onClick={() => setPage(page - 1)}
-          />
+          <StepButton icon="first" label={t('common:pagination.first')} disabled={page <= 1} onClick={() => setPage(1)} />
+          <StepButton icon="back" label={t('common:pagination.previous')} disabled={page <= 1} onClick={() => setPage(page - 1)} />
           {pageNumbers(pageCount, page).map((item, index) =>
             item === 'gap' ? (
               <span key={`gap-${index}`} class="pagination-gap" aria-hidden="true">
@@ -67,24 +57,8 @@ export function PaginationBar({ window: view, setPage, setPageSize }: Props) {
               </button>
             ),
           )}
-          <Button
-            variant="ghost"
-            size="sm"
-            icon="next"
-            title={t('common:pagination.next')}
-            aria-label={t('common:pagination.next')}
-            disabled={page >= pageCount}
-            onClick={() => setPage(page + 1)}
-          />
-          <Button
-            variant="ghost"
-            size="sm"
-            icon="last"
-            title={t('common:pagination.last')}
-            aria-label={t('common:pagination.last')}
-            disabled={page >= pageCount}
-            onClick={() => setPage(pageCount)}
-          />
+          <StepButton icon="next" label={t('common:pagination.next')} disabled={page >= pageCount} onClick={() => setPage(page + 1)} />
+          <StepButton icon="last" label={t('common:pagination.last')} disabled={page >= pageCount} onClick={() => setPage(pageCount)} />
         </div>
       )}
     </nav>
