@@ -2,7 +2,7 @@ import { useEffect } from 'preact/hooks';
 import { useSettings } from '../state/settings';
 import { ConfirmHost } from '../ui/ConfirmHost';
 import { Toasts } from '../ui/Toasts';
-import { navigate, useLocation } from './router';
+import { navigate, useLocation } from '../state/router';
 import { resolveRoute, routes } from './routes';
 import { Sidebar } from './Sidebar';
 

@@ -7,7 +7,7 @@ import { Icon, type IconName } from '../ui/Icon';
 import { toast } from '../ui/toasts';
 import logo from '../../assets/logo.svg';
 import badge from '../../assets/powered-by-zephrane.png';
-import { isWithin, navigate, useLocation } from './router';
+import { isWithin, navigate, useLocation } from '../state/router';
 
 const entries: ReadonlyArray<{ target: string; label: TranslationKey; icon: IconName }> = [
   { target: '/', label: 'common:navigation.dashboard', icon: 'dashboard' },

@@ -4,9 +4,10 @@ import type { ComponentChildren } from 'preact';
 import { InvoiceView } from '../documents/InvoiceView';
 import { CustomersScreen } from '../screens/customers/CustomersScreen';
 import { ProductsScreen } from '../screens/products/ProductsScreen';
+import { SettingsScreen } from '../screens/settings/SettingsScreen';
 import { About } from './About';
 import { PlaceholderPage } from './PlaceholderPage';
-import { matchPath } from './router';
+import { matchPath } from '../state/router';
 
 export interface Route {
   path: string;
@@ -26,7 +27,7 @@ export const routes: Route[] = [
   { path: '/customers', render: () => <CustomersScreen /> },
   { path: '/products', render: () => <ProductsScreen /> },
   { path: '/reports', render: () => <PlaceholderPage title="reports:title" /> },
-  { path: '/settings', render: () => <PlaceholderPage title="settings:title" /> },
+  { path: '/settings', render: () => <SettingsScreen /> },
   { path: '/about', render: () => <About /> },
 ];
 

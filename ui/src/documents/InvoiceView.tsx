@@ -3,7 +3,7 @@
 // company (header, logo, design), whichever company is active.
 import { useEffect, useState } from 'preact/hooks';
 import { t } from '../i18n';
-import { navigate } from '../app/router';
+import { navigate } from '../state/router';
 import { confirmAction } from '../platform/host';
 import { errorText } from '../platform/errorText';
 import { getCompanyProfile } from '../records/companies';

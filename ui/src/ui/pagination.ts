@@ -1,7 +1,7 @@
 // Pagination rules shared by every list: the remembered page size per list,
 // the page read from the location's query, and the page numbers of the bar.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { replaceQuery, useLocation } from '../app/router';
+import { replaceQuery, useLocation } from '../state/router';
 
 export const pageSizes = [10, 25, 50, 100] as const;
 export const defaultPageSize = 25;

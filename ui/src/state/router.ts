@@ -1,6 +1,6 @@
 // Interface locations live in the address fragment ("#/invoices/12?page=2"),
 // so moving between screens never reloads the page.
-import { useObservable, observable } from '../state/observable';
+import { useObservable, observable } from './observable';
 
 export interface Location {
   path: string;

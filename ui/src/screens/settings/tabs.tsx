@@ -1,0 +1,28 @@
+// The settings tabs in the order of the strip: the `tab` query value, the
+// label and the content drawn when it is selected.
+import type { ComponentChildren } from 'preact';
+import type { TranslationKey } from '../../i18n';
+import { TabPlaceholder } from './TabPlaceholder';
+
+export interface SettingsTab {
+  key: string;
+  label: TranslationKey;
+  render(): ComponentChildren;
+}
+
+export const settingsTabs: readonly SettingsTab[] = [
+  { key: 'companies', label: 'settings:tabs.companies', render: () => <TabPlaceholder /> },
+  { key: 'company', label: 'settings:tabs.company', render: () => <TabPlaceholder /> },
+  { key: 'invoice', label: 'settings:tabs.invoice', render: () => <TabPlaceholder /> },
+  { key: 'design', label: 'settings:tabs.design', render: () => <TabPlaceholder /> },
+  { key: 'language', label: 'settings:tabs.language', render: () => <TabPlaceholder /> },
+  { key: 'backup', label: 'settings:tabs.backup', render: () => <TabPlaceholder /> },
+];
+
+/** The tab shown when the query names none of the above. */
+export const defaultTabKey = 'company';
+
+/** The tab for a `tab` query value; an unknown or missing value gives the company profile. */
+export function selectedTab(key: string | null): SettingsTab {
+  return settingsTabs.find((tab) => tab.key === key) ?? settingsTabs.find((tab) => tab.key === defaultTabKey)!;
+}
