@@ -1,7 +1,6 @@
 import { t, type TranslationKey } from '../i18n';
 import { errorText } from '../platform/errorText';
-import { displayName } from '../records/displayName';
-import type { CompanySummary } from '../records/companies';
+import { companyLabel } from '../records/companyLabel';
 import { changeLanguage, switchCompany, useSettings } from '../state/settings';
 import { Icon, type IconName } from '../ui/Icon';
 import { toast } from '../ui/toasts';
@@ -19,11 +18,6 @@ const entries: ReadonlyArray<{ target: string; label: TranslationKey; icon: Icon
   { target: '/settings', label: 'common:navigation.settings', icon: 'settings' },
   { target: '/about', label: 'common:navigation.about', icon: 'info' },
 ];
-
-/** A company's name in the interface language, or "Company 7" when it has none. */
-export function companyLabel(company: Pick<CompanySummary, 'id' | 'name' | 'nameArabic'>, language: string): string {
-  return displayName(company, language) || t('settings:companies.unnamed', { id: company.id });
-}
 
 function CompanySwitcher() {
   const { settings, companies } = useSettings();

@@ -9,14 +9,16 @@ interface Props {
   formId: string;
   size?: 'md' | 'lg';
   saving: boolean;
+  /** The submit button's text; "Save" unless given. */
+  submitLabel?: string;
   onSubmit(event: Event): void;
   onClose(): void;
   /** The form's fields, laid out two to a row. */
   children: ComponentChildren;
 }
 
-/** The frame of a record's add / edit form: a dialog with Cancel and Save. */
-export function RecordDialog({ title, formId, size, saving, onSubmit, onClose, children }: Props) {
+/** The frame of a record's add / edit form: a dialog with Cancel and Save (or another submit label). */
+export function RecordDialog({ title, formId, size, saving, submitLabel, onSubmit, onClose, children }: Props) {
   return (
     <Modal
       title={title}
@@ -26,7 +28,7 @@ export function RecordDialog({ title, formId, size, saving, onSubmit, onClose, c
         <>
           <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
           <Button variant="primary" type="submit" form={formId} disabled={saving}>
-            {t('common:actions.save')}
+            {submitLabel ?? t('common:actions.save')}
           </Button>
         </>
       }

@@ -2,6 +2,10 @@
 // label and the content drawn when it is selected.
 import type { ComponentChildren } from 'preact';
 import type { TranslationKey } from '../../i18n';
+import { CompaniesTab } from './CompaniesTab';
+import { CompanyTab } from './CompanyTab';
+import { InvoiceTab } from './InvoiceTab';
+import { LanguageTab } from './LanguageTab';
 import { TabPlaceholder } from './TabPlaceholder';
 
 export interface SettingsTab {
@@ -11,11 +15,11 @@ export interface SettingsTab {
 }
 
 export const settingsTabs: readonly SettingsTab[] = [
-  { key: 'companies', label: 'settings:tabs.companies', render: () => <TabPlaceholder /> },
-  { key: 'company', label: 'settings:tabs.company', render: () => <TabPlaceholder /> },
-  { key: 'invoice', label: 'settings:tabs.invoice', render: () => <TabPlaceholder /> },
+  { key: 'companies', label: 'settings:tabs.companies', render: () => <CompaniesTab /> },
+  { key: 'company', label: 'settings:tabs.company', render: () => <CompanyTab /> },
+  { key: 'invoice', label: 'settings:tabs.invoice', render: () => <InvoiceTab /> },
   { key: 'design', label: 'settings:tabs.design', render: () => <TabPlaceholder /> },
-  { key: 'language', label: 'settings:tabs.language', render: () => <TabPlaceholder /> },
+  { key: 'language', label: 'settings:tabs.language', render: () => <LanguageTab /> },
   { key: 'backup', label: 'settings:tabs.backup', render: () => <TabPlaceholder /> },
 ];
 
