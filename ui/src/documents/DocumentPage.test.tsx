@@ -417,14 +417,10 @@ describe('sign-off, footer and powered-by', () => {
     const section = paper.querySelector('.doc-signoff')!;
     expect(section.className).toBe('doc-signoff signoff-free has-free-stamp');
     const free = section.querySelector<HTMLElement>('.doc-stamp-free')!;
-    expect([free.style.left, free.style.top, free.style.width, free.style.transform]).toEqual([
-      '120mm',
-      '-12.5mm',
-      '40mm',
-      'rotate(10deg)',
-    ]);
+    const style = (element: HTMLElement, ...names: string[]) => names.map((name) => element.style.getPropertyValue(name));
+    expect(style(free, '--stamp-x', '--stamp-y', 'width', 'transform')).toEqual(['120mm', '-12.5mm', '40mm', 'rotate(10deg)']);
     const group = section.querySelector<HTMLElement>('.doc-signoff-group.free')!;
-    expect([group.style.marginLeft, group.style.top]).toEqual(['15mm', '4mm']);
+    expect(style(group, '--sig-x', '--sig-y')).toEqual(['15mm', '4mm']);
     expect(group.querySelector('.doc-company-stamp')).toBeNull();
   });
 

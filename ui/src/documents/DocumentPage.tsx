@@ -5,7 +5,15 @@ import { Fragment, type ComponentChildren } from 'preact';
 import poweredByBadge from '../../assets/powered-by-zephrane.png';
 import type { AppSettings } from '../records/settings';
 import { effectiveStatus, formatDate, formatMoney, formatQuantity, todayDate, type InvoiceStatus } from '../records/money';
-import { contentArea, isReceiptPaper, paperDimensions, paperStyle, type InvoiceDesign } from '../records/design';
+import {
+  contentArea,
+  isReceiptPaper,
+  paperDimensions,
+  paperStyle,
+  type InvoiceDesign,
+  type SignatureOffset,
+  type StampBox,
+} from '../records/design';
 import { documentCaption, statusCaption, type Caption } from './captions';
 import {
   InlineCaption,
@@ -18,7 +26,10 @@ import {
   watermarkLines,
   type DocumentLanguage,
 } from './textForms';
-import { FreeStamp, SignoffGroup, type SignatureOffset, type StampBox } from './signoff';
+import { FreeStamp } from './placement/FreeStamp';
+import { ATTACHED_STAMP_ROTATION } from './placement/geometry';
+import { detachedStampBox } from './placement/measure';
+import { SignoffGroup } from './placement/SignoffGroup';
 import { styleText } from './paper';
 import './documentPage.css';
 
@@ -486,6 +497,15 @@ function SignOff({ design, language: lang, onStampChange, onSignatureMove }: Doc
   ]
     .filter(Boolean)
     .join(' ');
+  // A press on the attached stamp turns it into a free stamp where it stands.
+  const detach = onStampChange
+    ? (event: PointerEvent) => {
+        const box = detachedStampBox(event.currentTarget as HTMLElement, paperWidthMm, ATTACHED_STAMP_ROTATION);
+        if (!box) return;
+        event.preventDefault();
+        onStampChange(box);
+      }
+    : undefined;
   return (
     <section class={classes}>
       {(design.showSignature || (stampShown && !freeStamp)) && (
@@ -517,7 +537,9 @@ function SignOff({ design, language: lang, onStampChange, onSignatureMove }: Doc
               )}
             </div>
           )}
-          {stampShown && !freeStamp && <img class={stampClasses} src={design.companyStampImage} alt="" />}
+          {stampShown && !freeStamp && (
+            <img class={stampClasses} src={design.companyStampImage} alt="" draggable={false} onPointerDown={detach} />
+          )}
         </SignoffGroup>
       )}
       {freeStamp && (
