@@ -1,6 +1,11 @@
 #include "records/reports.h"
 
+#include <algorithm>
+#include <map>
+#include <random>
+
 #include "records/invoices.h"
+#include "records/money.h"
 #include "records/payments.h"
 #include "records_fixture.h"
 
@@ -111,6 +116,110 @@ TEST_F(ReportsTest, SumsAreNotRounded) {
     invoice("2025-05-01", 0.1, "sent", c, "USD");
     invoice("2025-05-02", 0.2, "sent", c, "USD");
     EXPECT_EQ(figures(2025, "USD")["months"][4]["invoiced"].get<double>(), 0.0 + 0.2 + 0.1);
+}
+
+
+// The figures as the reports screen once computed them, over the company's
+// whole invoice and payment lists in list order; the core must give exactly
+// these from its own queries.
+Json figuresOverWholeLists(const Json& invoices, const Json& payments, int year, const std::string& currency,
+                           const std::string& today) {
+    const std::string y = std::to_string(year);
+    const auto inPeriod = [&](const Json& row, const char* date) {
+        return row["currency"] == currency && row[date].get<std::string>().rfind(y, 0) == 0;
+    };
+    const auto month = [](const Json& row, const char* date) { return std::stoi(row[date].get<std::string>().substr(5, 2)) - 1; };
+    Json months = Json::array();
+    for (int i = 0; i < 12; ++i) months.push_back({{"invoiced", 0.0}, {"collected", 0.0}, {"count", 0}});
+    struct Group { Json first; double total = 0, balance = 0; int count = 0; };
+    std::vector<Group> groups;
+    std::map<std::int64_t, std::size_t> groupOf;
+    double outstanding = 0;
+    int counted = 0;
+    Json statusCounts = Json::object();
+    for (const Json& invoice : invoices) {
+        if (!inPeriod(invoice, "invoiceDate")) continue;
+        const std::string stored = invoice["status"];
+        const double total = invoice["total"], balance = invoice["balance"];
+        const std::string shown = effectiveStatus(stored, invoice["dueDate"].is_null() ? "" : invoice["dueDate"].get<std::string>(), balance, today);
+        Json& status = statusCounts[shown];
+        if (status.is_null()) status = {{"count", 0}, {"total", 0.0}};
+        status["count"] = status["count"].get<int>() + 1;
+        status["total"] = status["total"].get<double>() + total;
+        if (stored == "draft" || stored == "cancelled") continue;
+        Json& m = months[month(invoice, "invoiceDate")];
+        m["invoiced"] = m["invoiced"].get<double>() + total;
+        m["count"] = m["count"].get<int>() + 1;
+        outstanding += std::max(0.0, balance);
+        ++counted;
+        const std::int64_t customer = invoice["customerId"];
+        auto [at, added] = groupOf.emplace(customer, groups.size());
+        if (added) groups.push_back({invoice});
+        Group& g = groups[at->second];
+        g.total += total;
+        g.balance += std::max(0.0, balance);
+        ++g.count;
+    }
+    for (const Json& payment : payments) {
+        if (!inPeriod(payment, "paymentDate")) continue;
+        Json& m = months[month(payment, "paymentDate")];
+        m["collected"] = m["collected"].get<double>() + payment["amount"].get<double>();
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.total > b.total; });
+    Json top = Json::array();
+    for (std::size_t i = 0; i < groups.size() && i < 10; ++i)
+        top.push_back({{"customerId", groups[i].first["customerId"]}, {"name", groups[i].first["customerName"]},
+                       {"nameArabic", groups[i].first["customerNameArabic"]}, {"total", groups[i].total},
+                       {"balance", groups[i].balance}, {"count", groups[i].count}});
+    double invoiced = 0, collected = 0;
+    for (const Json& m : months) {
+        invoiced += m["invoiced"].get<double>();
+        collected += m["collected"].get<double>();
+    }
+    return {{"months", months}, {"topCustomers", top}, {"statusCounts", statusCounts},
+            {"totals", {{"invoiced", invoiced}, {"collected", collected}, {"outstanding", outstanding}, {"count", counted}}}};
+}
+
+TEST_F(ReportsTest, FiguresEqualTheComputationOverTheWholeListsOnAGeneratedCompany) {
+    std::mt19937 random(20261214);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<std::int64_t> customers{acme};
+    for (int i = 0; i < 14; ++i) customers.push_back(addCustomer("Customer " + std::to_string(i), "عميل " + std::to_string(i)));
+    const char* currencies[] = {"IQD", "USD", "EUR"};
+    const auto date = [&](int year) {
+        char text[11];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, 1 + pick(12), 1 + pick(28));
+        return std::string(text);
+    };
+    for (int i = 0; i < 400; ++i) {
+        const int year = 2022 + pick(4);
+        const std::string currency = currencies[pick(3)];
+        InvoiceDraft d = draftFor(customers[pick(static_cast<int>(customers.size()))], currency,
+                                  {line(1 + pick(3), (1 + pick(50000)) / 100.0), line(1, (1 + pick(9000)) / 7.0)});
+        d.invoiceDate = date(year);
+        d.dueDate = pick(3) ? date(year + pick(2)) : "";
+        d.discount = pick(4) ? 0 : pick(20);
+        d.taxRate = pick(3) ? 0 : 5;
+        const std::int64_t id = createInvoice(db, d, 1);
+        const int fate = pick(10);
+        if (fate == 0) continue;  // a draft
+        setInvoiceStatus(db, id, "sent");
+        const double total = getInvoice(db, id)["total"];
+        // Payments land in the invoice's year or the next, partial, whole or too much.
+        if (fate >= 4) pay(id, total * (fate == 9 ? 1.1 : fate >= 7 ? 1.0 : 0.37), date(year + pick(2)));
+        if (fate == 8) pay(id, 0.01, date(year));
+        if (fate == 3) {
+            pay(id, total / 3, date(year));
+            setInvoiceStatus(db, id, "cancelled");
+        }
+    }
+    const Json invoices = listInvoices(db, 1), payments = listReportPayments(db, 1);
+    for (const std::string& today : {std::string("2024-06-30"), std::string("2026-12-14")})
+        for (int year = 2021; year <= 2027; ++year)
+            for (const char* currency : currencies)
+                EXPECT_EQ(computeReportFigures(db, 1, year, currency, today),
+                          figuresOverWholeLists(invoices, payments, year, currency, today))
+                    << year << ' ' << currency << " on " << today;
 }
 
 }  // namespace

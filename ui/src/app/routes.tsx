@@ -4,6 +4,7 @@ import type { ComponentChildren } from 'preact';
 import { InvoiceView } from '../documents/InvoiceView';
 import { CustomersScreen } from '../screens/customers/CustomersScreen';
 import { ProductsScreen } from '../screens/products/ProductsScreen';
+import { ReportsScreen } from '../screens/reports/ReportsScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
 import { About } from './About';
 import { PlaceholderPage } from './PlaceholderPage';
@@ -26,7 +27,7 @@ export const routes: Route[] = [
   { path: '/proposals/:id/edit', render: () => <PlaceholderPage title="proposal:edit" /> },
   { path: '/customers', render: () => <CustomersScreen /> },
   { path: '/products', render: () => <ProductsScreen /> },
-  { path: '/reports', render: () => <PlaceholderPage title="reports:title" /> },
+  { path: '/reports', render: () => <ReportsScreen /> },
   { path: '/settings', render: () => <SettingsScreen /> },
   { path: '/about', render: () => <About /> },
 ];

@@ -36,6 +36,16 @@ export interface ReportFigures {
   totals: { invoiced: number; collected: number; outstanding: number; count: number };
 }
 
+/** The figures of a period without invoices or payments. */
+export function emptyReportFigures(): ReportFigures {
+  return {
+    months: Array.from({ length: 12 }, () => ({ invoiced: 0, collected: 0, count: 0 })),
+    topCustomers: [],
+    statusCounts: {},
+    totals: { invoiced: 0, collected: 0, outstanding: 0, count: 0 },
+  };
+}
+
 /** The current year and every year with an invoice, newest first. */
 export const reportYears = (companyId: number, today?: string) => call<number[]>('reportYears', { companyId, today });
 
