@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test layer: the C++ tests
 # (CTest), the interface unit tests (Vitest), the end-to-end tests in
-# Chromium against `tallyvane --serve`, and the desktop smoke test under Xvfb.
+# Chromium against `tallyvane --serve`, the desktop smoke test under Xvfb, and
+# the Debian package (built and checked).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -19,3 +20,6 @@ echo "== End-to-end tests"
 
 echo "== Desktop tests (the real window under Xvfb)"
 (cd e2e && node_modules/.bin/vitest run desktop/)
+
+echo "== Debian package"
+packaging/check_package.sh build

@@ -2,8 +2,8 @@
 """Desktop start-up, measured from outside under a private Xvfb.
 
 For the app: process start to its first bridge answer in the window (the
-first request of the page opens and migrates invoice.db, so the moment the
-six migrations are recorded is the moment that answer leaves; it is polled
+first request of the page opens and migrates invoice.db, so the moment its
+last migration is recorded is the moment that answer leaves; it is polled
 every millisecond through a read-only connection). Beside it: a bare
 WebKitGTK window (bench/bare_webkit_window) showing a trivial page that
 sends one message through the same kind of handler, timed to its reply.
@@ -27,6 +27,22 @@ build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 app = os.path.join(build, "tallyvane")
 bare = os.path.join(build, "bench", "bare_webkit_window")
+
+
+def migration_count():
+    """How many migrations this build applies to a fresh database: those the
+    data generator, which migrates the way the app does, records."""
+    with tempfile.TemporaryDirectory(prefix="tallyvane-bench-") as home:
+        db = os.path.join(home, "invoice.db")
+        subprocess.run([os.path.join(build, "bench", "generate_data"), db, "0"], check=True, stdout=subprocess.DEVNULL)
+        con = sqlite3.connect(db)
+        try:
+            return con.execute("SELECT count(*) FROM schema_migrations WHERE success").fetchone()[0]
+        finally:
+            con.close()
+
+
+migrations = migration_count()
 
 
 def start_xvfb():
@@ -94,7 +110,7 @@ def migrations_recorded(db):
     try:
         con = sqlite3.connect(f"file:{db}?mode=ro", uri=True, timeout=0)
         try:
-            return con.execute("SELECT count(*) FROM schema_migrations WHERE success").fetchone()[0] == 6
+            return con.execute("SELECT count(*) FROM schema_migrations WHERE success").fetchone()[0] == migrations
         finally:
             con.close()
     except sqlite3.Error:
@@ -140,9 +156,11 @@ def run_bare(display):
 def main():
     server, display = start_xvfb()
     try:
-        # One unmeasured start of each warms the disk cache.
-        run_app(display)
-        run_bare(display)
+        # One unmeasured start of each warms the disk cache (left out of a
+        # single-run smoke run, which only shows that the measurement works).
+        if runs > 1:
+            run_app(display)
+            run_bare(display)
         results = {"app": [], "bare": []}
         for _ in range(runs):
             results["app"].append(run_app(display))

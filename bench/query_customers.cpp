@@ -7,6 +7,7 @@
 // Usage:
 //   query_customers_bench [benchmark flags]   runs the benchmarks on a fresh database
 //   query_customers_bench --generate=PATH     only writes the database to PATH
+//   --customers=N (first)                     N customers instead of 50,000 (smoke runs)
 //   query_customers_bench --statements=DB     prints the statements one queryCustomers
 //                                             call runs on DB, parameters filled in
 // query_customers_shell.sh times those statements in the sqlite3 shell.
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -32,8 +34,8 @@ using namespace tallyvane;
 
 namespace {
 
-constexpr int customerCount = 50'000;
-constexpr int invoiceCount = 20'000;
+int customerCount = 50'000;
+int invoiceCount = 20'000;  // two fifths of the customers
 
 // A deterministic mix of Latin and Arabic names, emails, phones and tax numbers.
 void generate(const fs::path& file) {
@@ -148,6 +150,12 @@ void printStatements(const fs::path& file, const char* search) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]).starts_with("--customers=")) {
+        customerCount = std::max(1, std::atoi(argv[1] + 12));
+        invoiceCount = customerCount * 2 / 5;
+        std::copy(argv + 2, argv + argc + 1, argv + 1);
+        --argc;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--generate=", 0) == 0) {

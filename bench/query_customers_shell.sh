@@ -2,14 +2,15 @@
 # Times the statements of one queryCustomers call (search "ali", page 1 of 25
 # rows, 50,000 customers) in the sqlite3 shell, with search_match loaded as an
 # extension, and prints the median of RUNS calls next to the benchmark's own.
-# Usage: bench/query_customers_shell.sh [build dir] [runs]
+# Usage: bench/query_customers_shell.sh [build dir] [runs] [customers]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-21}
+size=${3:+--customers=$3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bench/query_customers_bench" --generate="$work/invoice.db" >/dev/null
-"$build/bench/query_customers_bench" --statements="$work/invoice.db" >"$work/call.sql"
+"$build/bench/query_customers_bench" $size --generate="$work/invoice.db" >/dev/null
+"$build/bench/query_customers_bench" $size --statements="$work/invoice.db" >"$work/call.sql"
 echo "Statements of one call:"
 sed 's/^/  /' "$work/call.sql"
 {
@@ -26,5 +27,5 @@ sqlite3 "$work/invoice.db" <"$work/script.sql" 2>&1 |
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "sqlite3 shell: median $(cut -d' ' -f1 "$work/times" | median) ms per call" \
   "(CPU $(cut -d' ' -f2 "$work/times" | median) ms) over $(wc -l <"$work/times") calls"
-"$build/bench/query_customers_bench" --benchmark_filter='BM_QueryCustomers/search_ali_page1$' \
+"$build/bench/query_customers_bench" $size --benchmark_filter='BM_QueryCustomers/search_ali_page1$' \
   --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'

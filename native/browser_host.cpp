@@ -70,11 +70,27 @@ std::string bearerToken(const httplib::Request& req) {
     return auth.starts_with("Bearer ") ? auth.substr(7) : std::string();
 }
 
+// Hands the address to the desktop's opener. Its own messages (a chain of
+// "not found" lines where no browser is installed) are kept out of the
+// terminal; a failure is told in one line instead.
 void openInBrowser(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    const bool started = posix_spawnp(&pid, "xdg-open", &quiet, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    auto tellFailure = [] { std::cerr << "No web browser could be opened: open the address above in one." << std::endl; };
+    if (!started) {
+        tellFailure();
+        return;
+    }
+    std::thread([pid, tellFailure] {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) tellFailure();
+    }).detach();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The command line: `tallyvane [--serve] [--port N] [--token T] [--no-open] [--automation]`.
+// The command line: `tallyvane [--serve [--port N] [--token T] [--no-open]] [--automation]`,
+// `--help` and `--version`.
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ struct Options {
     std::string token;  // empty: a fresh random token
     bool openBrowser = true;
     bool automation = false;
+    bool help = false;     // print the usage and stop
+    bool version = false;  // print the version and stop
 };
 
 // The parsed options, or an error text for a bad command line.
@@ -20,5 +23,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, char** argv);
+
+// The usage and the options, as --help prints them.
+std::string usageText();
 
 }  // namespace tallyvane

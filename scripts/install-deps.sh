@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium xvfb xauth x11-utils imagemagick poppler-utils webkit2gtk-driver
   libx11-dev libxtst-dev python3
+  librsvg2-bin file lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

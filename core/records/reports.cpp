@@ -261,41 +261,21 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
 Json dashboardFigures(Database& db, std::int64_t companyId, const std::string& today) {
     CurrencySums invoiced, collected, outstanding;
     std::int64_t issued = 0, overdue = 0;
-    // Read in id order, which the company index gives without a sort, and
-    // put in list order here: walking the date index costs far more. Only
-    // the sums depend on the order; the overdue count does not.
-    struct Amounts {
-        double total, paid, balance;
-        std::uint8_t currency;
-    };
-    std::vector<std::string> currencies;
-    std::vector<Amounts> amounts;
-    const auto expected = static_cast<std::size_t>(
-        db.select("SELECT COUNT(*) AS n FROM invoices WHERE company_id = $1", {companyId}).front()["n"].toInt());
-    amounts.reserve(expected);
-    ListOrder listOrder(expected);
+    // The company's figures index gives the counted rows in list order with
+    // every column read here, so this walks the index alone.
     Cursor rows(db,
-                "SELECT invoice_date, id, currency, status, due_date, total, paid, balance FROM invoices "
-                "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') ORDER BY id",
+                "SELECT currency, status, due_date, total, paid, balance FROM invoices "
+                "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') "
+                "ORDER BY invoice_date DESC, id DESC",
                 {companyId});
     while (rows.next()) {
-        const std::string_view currency = rows.text(2);
-        auto c = std::find(currencies.begin(), currencies.end(), currency);
-        if (c == currencies.end()) {
-            if (currencies.size() == 256) throw Error("Too many currencies to sum");
-            c = currencies.insert(currencies.end(), std::string(currency));
-        }
-        const double balance = rows.real(7);
-        if (effectiveStatus(rows.text(3), rows.text(4), balance, today) == "overdue") overdue += 1;
-        listOrder.add(rows.text(0), rows.integer(1));
-        amounts.push_back({rows.real(5), rows.real(6), balance, static_cast<std::uint8_t>(c - currencies.begin())});
-    }
-    for (const std::uint32_t i : listOrder.order()) {
-        const std::string& currency = currencies[amounts[i].currency];
+        const std::string_view currency = rows.text(0);
+        const double balance = rows.real(5);
+        if (effectiveStatus(rows.text(1), rows.text(2), balance, today) == "overdue") overdue += 1;
         issued += 1;
-        invoiced.add(currency, amounts[i].total);
-        collected.add(currency, amounts[i].paid);
-        outstanding.add(currency, std::max(amounts[i].balance, 0.0));
+        invoiced.add(currency, rows.real(3));
+        collected.add(currency, rows.real(4));
+        outstanding.add(currency, std::max(balance, 0.0));
     }
     Json recent = Json::array();
     for (const auto& row : db.select("SELECT i.*, c.name AS customer_name, c.name_ar AS customer_name_ar "

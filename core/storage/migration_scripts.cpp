@@ -243,6 +243,15 @@ CREATE INDEX IF NOT EXISTS idx_proposals_company_list
     ON proposals(company_id, proposal_date, proposal_number, customer_id, invoice_id);
 )sql";
 
+// The dashboard sums every counted invoice of a company, newest first. This
+// index holds exactly those rows in that order (the id breaks ties of a date)
+// with every column the sums read, so they come from the index alone, in
+// order, without a sort or a look into the table.
+constexpr std::string_view dashboardIndex = R"sql(CREATE INDEX IF NOT EXISTS idx_invoices_company_figures
+    ON invoices(company_id, invoice_date, id, currency, status, due_date, total, paid, balance)
+    WHERE status NOT IN ('draft', 'cancelled');
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -251,6 +260,7 @@ constexpr Migration list[] = {
     {5, "quotation_number", quotationNumber},
     {6, "company_letterhead", companyLetterhead},
     {7, "list_indexes", listIndexes},
+    {8, "dashboard_index", dashboardIndex},
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The list queries against the list screens' own rules, applied here to the
 // whole lists the way the screens apply them.
+#include <algorithm>
+#include <random>
+
 #include "records/invoices.h"
 #include "text/unicode_text.h"
 #include "records/money.h"
@@ -219,6 +222,70 @@ TEST_F(DashboardTest, TheRecentInvoicesAreTheEightNewestByDateThenByCreation) {
     EXPECT_EQ(recent[4]["id"], ids[0]);
     EXPECT_EQ(recent[5]["id"], ids[9]);
     EXPECT_EQ(recent[0]["customerName"], "Acme");
+}
+
+// The figures by their definition over the whole list: every invoice of the
+// company put in list order (date as text, newest first, then the higher id),
+// counted ones summed in that order.
+Json dashboardByDefinition(Database& db, std::int64_t companyId, const std::string& today) {
+    Rows rows = db.select("SELECT * FROM invoices WHERE company_id = $1", {companyId});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const std::string da = a["invoice_date"].toText(), db = b["invoice_date"].toText();
+        return da != db ? da > db : a["id"].toInt() > b["id"].toInt();
+    });
+    std::int64_t issued = 0, overdue = 0;
+    Json invoiced = Json::array(), collected = Json::array(), outstanding = Json::array();
+    auto add = [](Json& sums, const std::string& currency, double amount) {
+        for (auto& s : sums)
+            if (s["currency"] == currency) return void(s["amount"] = s["amount"].get<double>() + amount);
+        sums.push_back({{"currency", currency}, {"amount", amount}});
+    };
+    for (const Row& r : rows) {
+        const std::string status = r["status"].toText();
+        if (status == "draft" || status == "cancelled") continue;
+        issued += 1;
+        const std::string currency = r["currency"].toText();
+        add(invoiced, currency, r["total"].toDouble());
+        add(collected, currency, r["paid"].toDouble());
+        add(outstanding, currency, std::max(r["balance"].toDouble(), 0.0));
+        if (effectiveStatus(status, r["due_date"].toText(), r["balance"].toDouble(), today) == "overdue") overdue += 1;
+    }
+    return {{"issued", issued}, {"invoiced", invoiced}, {"collected", collected}, {"outstanding", outstanding},
+            {"overdue", overdue}};
+}
+
+// A generated company of a few thousand invoices: many share a date, some
+// dates are typed in other forms, amounts of very different sizes make the
+// order of the additions show in the sums, and a second company's invoices
+// must stay out.
+TEST_F(DashboardTest, TheFiguresEqualTheirDefinitionOnAGeneratedCompany) {
+    const std::int64_t other = addCompany("OT-");
+    const std::int64_t otherCustomer = addCustomer("Other", "", other);
+    std::mt19937 random(20261214);
+    auto pick = [&random](auto& list) { return list[random() % std::size(list)]; };
+    const char* statuses[] = {"draft", "sent", "partial", "paid", "cancelled", "sent", "paid"};
+    const char* currencies[] = {"IQD", "USD", "EUR", "USD"};
+    const char* odd[] = {"2025-5-1", "2025-05-01x", "2024-12-31 ", "20250101"};
+    const double amounts[] = {0.1, 0.2, 0.7, 1234.56, 9999999.99, 3.3, 1e7, 0.03};
+    const char* dues[] = {"", "2025-06-14", "2025-06-15", "2025-06-16", "2025-01-01"};
+    Transaction tx(db);
+    for (int i = 0; i < 3000; ++i) {
+        const bool own = i % 10 != 0;
+        std::string date = random() % 50 == 0 ? pick(odd)
+                                              : "2025-0" + std::to_string(1 + random() % 6) + "-1" + std::to_string(random() % 3);
+        const double total = pick(amounts) * (1 + random() % 3), paid = random() % 3 ? pick(amounts) : 0;
+        db.insert("INSERT INTO invoices (invoice_number, invoice_date, due_date, customer_id, currency, total, paid, "
+                  "balance, status, company_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+                  {"G-" + std::to_string(i), date, std::string(pick(dues)), own ? customer : otherCustomer,
+                   std::string(pick(currencies)), total, paid, total - paid, std::string(pick(statuses)),
+                   own ? std::int64_t{1} : other});
+    }
+    tx.commit();
+    for (const std::int64_t company : {std::int64_t{1}, other}) {
+        Json figures = dashboardFigures(db, company, today);
+        figures.erase("recent");
+        EXPECT_EQ(figures, dashboardByDefinition(db, company, today)) << "company " << company;
+    }
 }
 
 }  // namespace
