@@ -6,6 +6,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
+import { bridgeTransport, serve } from '../support/app';
 
 const run = promisify(execFile);
 
@@ -71,6 +72,34 @@ export function removeHomes(): void {
 
 export function databaseFile(env: Record<string, string>): string {
   return join(env.XDG_CONFIG_HOME, 'com.tallyvane.app', 'invoice.db');
+}
+
+let allMigrations: Promise<number[]> | undefined;
+
+/**
+ * Every migration version this build records on a fresh database: those a
+ * browser host of the same executable records on its first answer.
+ */
+export function buildMigrations(): Promise<number[]> {
+  allMigrations ??= (async () => {
+    const home = mkdtempSync(join(tmpdir(), 'tallyvane-desktop-'));
+    const app = await serve(home);
+    try {
+      const reply = await bridgeTransport(app)({ op: 'loadSettings', args: {} });
+      if (!JSON.parse(reply).ok) throw new Error(`the browser host did not answer: ${reply}`);
+      return (await recordedMigrations(join(home, 'com.tallyvane.app', 'invoice.db')))!;
+    } finally {
+      await app.stop();
+      rmSync(home, { recursive: true, force: true });
+    }
+  })();
+  return allMigrations;
+}
+
+/** True once the file records every migration of this build: the app's first bridge answer has left. */
+export async function fullyMigrated(file: string): Promise<true | undefined> {
+  const [recorded, all] = await Promise.all([recordedMigrations(file), buildMigrations()]);
+  return recorded?.length === all.length ? true : undefined;
 }
 
 /** The versions recorded in schema_migrations, once the file exists. */

@@ -6,8 +6,10 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
   closeWindow,
+  buildMigrations,
   databaseFile,
   executable,
+  fullyMigrated,
   freshHome,
   recordedMigrations,
   removeHomes,
@@ -44,11 +46,10 @@ describe('the desktop window', () => {
     try {
       // The page loaded from the embedded files and its first request ran
       // the migrations: the bridge answered.
-      const versions = await waitFor('seven recorded migrations', async () => {
-        const v = await recordedMigrations(databaseFile(env));
-        return v && v.length === 7 ? v : undefined;
-      });
-      expect(versions).toEqual([1, 2, 3, 4, 5, 6, 7]);
+      await waitFor('every migration recorded', () => fullyMigrated(databaseFile(env)));
+      const versions = await buildMigrations();
+      expect(await recordedMigrations(databaseFile(env))).toEqual(versions);
+      expect(versions).toEqual(versions.map((_, i) => i + 1));
 
       const window = await waitForWindow(display.name, 'Tallyvane');
       expect([window.width, window.height]).toEqual([1280, 820]);
@@ -82,7 +83,7 @@ describe('the desktop window', () => {
       });
       // Running, not starting: WebKit itself aborts when its helper dies
       // before it has reported in.
-      await waitFor('the first answer', async () => ((await recordedMigrations(databaseFile(env)))?.length === 7 ? true : undefined));
+      await waitFor('the first answer', () => fullyMigrated(databaseFile(env)));
       process.kill(Number(webProcess), 'SIGKILL');
       expect(await app.exited, app.output()).toBe(1);
       expect(app.output()).toContain("error while running Tallyvane: the web view's process crashed");

@@ -106,7 +106,7 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
         indexes.push_back(row["name"].text());
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "idx_customers_company", "idx_invoice_items_invoice", "idx_invoices_company",
-                           "idx_invoices_company_list", "idx_invoices_customer", "idx_invoices_date",
+                           "idx_invoices_company_figures", "idx_invoices_company_list", "idx_invoices_customer", "idx_invoices_date",
                            "idx_payments_invoice", "idx_products_company", "idx_proposal_items_proposal",
                            "idx_proposals_company", "idx_proposals_company_list", "idx_proposals_customer"}));
 
@@ -138,10 +138,10 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     EXPECT_EQ(c["default_validity_days"].integer(), 30);
 
     const auto record = db.select("SELECT version, description, success, length(checksum) AS n FROM schema_migrations ORDER BY version");
-    ASSERT_EQ(record.size(), 7u);
-    const char* names[] = {"initial_schema",   "settings",           "companies",   "proposals",
-                           "quotation_number", "company_letterhead", "list_indexes"};
-    for (int i = 0; i < 7; ++i) {
+    const char* names[] = {"initial_schema",   "settings",           "companies",    "proposals",
+                           "quotation_number", "company_letterhead", "list_indexes", "dashboard_index"};
+    ASSERT_EQ(record.size(), std::size(names));
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         EXPECT_EQ(record[i]["version"].integer(), i + 1);
         EXPECT_EQ(record[i]["description"].text(), names[i]);
         EXPECT_EQ(record[i]["success"].integer(), 1);
@@ -258,9 +258,10 @@ TEST_F(MigrationsTest, AFailingMigrationLeavesTheLastFullyAppliedVersion) {
 }
 
 TEST_F(MigrationsTest, AnUnknownVersionIsRefusedAndTheFileKept) {
-    applyUpTo(7);
-    { Database(file).execute("INSERT INTO schema_migrations (version, description, success, checksum, execution_time) VALUES (8, 'future', 1, x'00', 0)"); }
-    expectRefused("migration 8");
+    const auto future = static_cast<std::int64_t>(migrations().size()) + 1;
+    applyUpTo(future - 1);
+    { Database(file).execute("INSERT INTO schema_migrations (version, description, success, checksum, execution_time) VALUES ($1, 'future', 1, x'00', 0)", {future}); }
+    expectRefused("migration " + std::to_string(future));
 }
 
 TEST_F(MigrationsTest, AChangedChecksumIsRefusedAndTheFileKept) {
