@@ -1,0 +1,121 @@
+// What an item import would add, before anything reaches the editor: the
+// usable rows as a table, the rejected rows with their reasons, and, when
+// the editor already holds lines, whether to add to them or replace them.
+import { useState } from 'preact/hooks';
+import { t } from '../i18n';
+import { formatAmount, formatQuantity, lineTotal } from '../records/money';
+import type { ImportItem, ImportResult } from '../records/exchange';
+import { Button } from '../ui/Button';
+import { DataTable, type Column } from '../ui/DataTable';
+import { Modal } from '../ui/Modal';
+import { toast } from '../ui/toasts';
+import './exchange.css';
+
+interface Props {
+  fileName: string;
+  result: ImportResult;
+  currency: string;
+  /** The editor holds at least one non-blank line. */
+  hasLines: boolean;
+  onConfirm(replace: boolean): void;
+  onClose(): void;
+}
+
+export function ImportPreviewDialog({ fileName, result, currency, hasLines, onConfirm, onClose }: Props) {
+  const [replace, setReplace] = useState(false);
+  const count = result.items.length;
+
+  const confirm = () => {
+    onConfirm(replace);
+    toast.success(t('invoice:import.done', { count }));
+    onClose();
+  };
+
+  return (
+    <Modal
+      title={t('invoice:import.title')}
+      size="lg"
+      onClose={onClose}
+      footer={
+        <>
+          <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
+          <Button variant="primary" icon="check" disabled={count === 0} onClick={confirm}>
+            {t('invoice:import.confirm', { count })}
+          </Button>
+        </>
+      }
+    >
+      <div class="import-summary">
+        <span class="muted import-file" dir="ltr">
+          {fileName}
+        </span>
+        <span class="import-badges">
+          <span class="badge badge-paid">{t('invoice:import.ready', { count })}</span>
+          {result.errors.length > 0 && (
+            <span class="badge badge-overdue">{t('invoice:import.skipped', { count: result.errors.length })}</span>
+          )}
+        </span>
+      </div>
+      {count === 0 ? (
+        <p class="import-empty muted">{t('invoice:import.noRows')}</p>
+      ) : (
+        <div class="import-table">
+          <DataTable columns={itemColumns(currency)} rows={result.items} rowKey={(item) => item.row} />
+        </div>
+      )}
+      {result.errors.length > 0 && (
+        <ul class="import-errors">
+          {result.errors.map((error) => (
+            <li key={error.row}>
+              <strong>{t('invoice:import.rowNumber', { row: error.row })}</strong>: {t(`invoice:import.errors.${error.reason}`)}
+            </li>
+          ))}
+        </ul>
+      )}
+      {hasLines && count > 0 && (
+        <div class="import-choice" role="radiogroup">
+          <ChoiceCard checked={!replace} label={t('invoice:import.append')} onSelect={() => setReplace(false)} />
+          <ChoiceCard checked={replace} label={t('invoice:import.replace')} onSelect={() => setReplace(true)} />
+        </div>
+      )}
+    </Modal>
+  );
+}
+
+function ChoiceCard({ checked, label, onSelect }: { checked: boolean; label: string; onSelect(): void }) {
+  return (
+    <label class={`import-choice-card${checked ? ' selected' : ''}`}>
+      <input type="radio" name="import-mode" checked={checked} onChange={onSelect} />
+      <span>{label}</span>
+    </label>
+  );
+}
+
+function itemColumns(currency: string): Column<ImportItem>[] {
+  return [
+    { key: 'row', header: t('invoice:import.row'), class: 'muted', render: (item) => item.row },
+    {
+      key: 'description',
+      header: t('invoice:description'),
+      render: (item) => (
+        <div class="import-description">
+          {item.description && <div>{item.description}</div>}
+          {item.descriptionArabic && (
+            <div class="muted" dir="rtl" lang="ar">
+              {item.descriptionArabic}
+            </div>
+          )}
+          {item.matchedProduct && <span class="badge badge-sent">{t('invoice:import.matchedProduct')}</span>}
+        </div>
+      ),
+    },
+    { key: 'quantity', header: t('invoice:quantity'), align: 'end', render: (item) => formatQuantity(item.quantity) },
+    { key: 'unitPrice', header: t('invoice:unitPrice'), align: 'end', render: (item) => formatAmount(item.unitPrice, currency) },
+    {
+      key: 'lineTotal',
+      header: t('invoice:lineTotal'),
+      align: 'end',
+      render: (item) => formatAmount(lineTotal(item.quantity, item.unitPrice, currency), currency),
+    },
+  ];
+}

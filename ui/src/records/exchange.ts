@@ -1,0 +1,98 @@
+// The backup file, the item template workbook and the item import: the
+// core reads and writes the files; these calls hand it a path (desktop) or
+// the file's contents (browser).
+import { call } from '../platform/bridge';
+import { base64Blob, fileBase64, pickFile, saveFile, type PickedFile } from '../platform/files';
+import { todayDate } from './money';
+
+export type ImportErrorReason = 'noDescription' | 'badQuantity' | 'badPrice';
+
+/** One usable row of an import file; `row` is the file's own 1-based row number. */
+export interface ImportItem {
+  row: number;
+  productId: number | null;
+  description: string;
+  descriptionArabic: string;
+  quantity: number;
+  unitPrice: number;
+  matchedProduct: boolean;
+}
+
+export interface ImportError {
+  row: number;
+  reason: ImportErrorReason;
+}
+
+/** Usable rows and rejected rows, each in file order. */
+export interface ImportResult {
+  items: ImportItem[];
+  errors: ImportError[];
+}
+
+/** Where a backup is read from: a path on the desktop, its text in the browser. */
+export type BackupSource = { path: string } | { text: string };
+
+/** Reads an .xlsx or .csv file into items for the company; fails with "unreadable". */
+export const importItems = (companyId: number, fileName: string, source: { base64: string } | { path: string }) =>
+  call<ImportResult>('importItems', { companyId, fileName, ...source });
+
+/** The file the user picked in the page's file chooser, read by the core. */
+export async function importItemsFile(companyId: number, file: File): Promise<ImportResult> {
+  return importItems(companyId, file.name, { base64: await fileBase64(file) });
+}
+
+/** Writes the template workbook at `path`, or gives its bytes as base64 without one. */
+export function itemTemplate(companyId: number, path: string): Promise<null>;
+export function itemTemplate(companyId: number): Promise<{ base64: string }>;
+export function itemTemplate(companyId: number, path?: string): Promise<{ base64: string } | null> {
+  return call('itemTemplate', path === undefined ? { companyId } : { companyId, path });
+}
+
+export const templateFileName = 'invoice-items-template.xlsx';
+const xlsxType = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+
+/** Asks where to save the template and saves it; false when the user cancelled. */
+export function saveItemTemplate(companyId: number): Promise<boolean> {
+  return saveFile({
+    defaultName: templateFileName,
+    filter: { name: 'Excel', extensions: ['xlsx'] },
+    writeTo: async (path) => {
+      await itemTemplate(companyId, path);
+    },
+    contents: async () => base64Blob((await itemTemplate(companyId)).base64, xlsxType),
+  });
+}
+
+/** Writes the whole database as a backup at `path`, or gives its text without one. */
+export function exportBackup(path: string): Promise<null>;
+export function exportBackup(): Promise<{ text: string }>;
+export function exportBackup(path?: string): Promise<{ text: string } | null> {
+  return call('exportBackup', path === undefined ? {} : { path });
+}
+
+/** Checks a backup; fails with "invalid" when it is not one, or with the file's read error. */
+export const openBackup = (source: BackupSource) => call<{ exportedAt: string | null }>('openBackup', source);
+
+/** Replaces every record with the backup's, all or nothing. */
+export const restoreBackup = (source: BackupSource) => call<null>('restoreBackup', source);
+
+const backupFilter = { name: 'Tallyvane Backup', extensions: ['json'] };
+
+/** Asks where to save and writes the backup there; false when the user cancelled. */
+export function saveBackup(): Promise<boolean> {
+  return saveFile({
+    defaultName: `invoice-backup-${todayDate()}.json`,
+    filter: backupFilter,
+    writeTo: async (path) => {
+      await exportBackup(path);
+    },
+    contents: async () => new Blob([(await exportBackup()).text], { type: 'application/json' }),
+  });
+}
+
+/** Asks for a backup file; null when the user cancelled. */
+export async function pickBackup(): Promise<BackupSource | null> {
+  const picked: PickedFile | null = await pickFile(backupFilter);
+  if (!picked) return null;
+  return 'path' in picked ? picked : { text: await picked.file.text() };
+}
