@@ -27,8 +27,10 @@ function NameCell({ company }: { company: CompanySummary }) {
       <div>
         <bdi class="company-cell-name">{shown}</bdi>
         {company.name && company.nameArabic && (
-          <div class="muted" dir="rtl" lang="ar">
-            {company.nameArabic}
+          <div class="muted">
+            <bdi dir="rtl" lang="ar">
+              {company.nameArabic}
+            </bdi>
           </div>
         )}
       </div>
@@ -109,7 +111,9 @@ export function CompaniesTab() {
             {t('settings:companies.add')}
           </Button>
         </div>
-        <DataTable columns={columns} rows={companies} rowKey={(company) => company.id} />
+        <div class="companies-table">
+          <DataTable columns={columns} rows={companies} rowKey={(company) => company.id} />
+        </div>
       </section>
       {adding && <NewCompanyDialog onClose={() => setAdding(false)} />}
     </div>

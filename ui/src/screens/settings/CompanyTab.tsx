@@ -44,11 +44,11 @@ export function CompanyTab() {
   return (
     <SettingsCard title={t('settings:company.title')} saving={saving} onSave={() => void save()}>
       <div class="grid grid-2">
-        <TextInput label={t('settings:company.companyName')} {...text('companyName')} />
+        <TextInput label={t('settings:company.companyName')} dir="auto" {...text('companyName')} />
         <TextInput label={t('settings:company.companyNameArabic')} arabic {...text('companyNameArabic')} />
-        <TextInput label={t('settings:company.tagline')} hint={t('settings:company.taglineHint')} {...text('tagline')} />
+        <TextInput label={t('settings:company.tagline')} hint={t('settings:company.taglineHint')} dir="auto" {...text('tagline')} />
         <TextInput label={t('settings:company.taglineArabic')} arabic {...text('taglineArabic')} />
-        <TextInput label={t('settings:company.address')} {...text('address')} />
+        <TextInput label={t('settings:company.address')} dir="auto" {...text('address')} />
         <TextInput label={t('settings:company.addressArabic')} arabic {...text('addressArabic')} />
         <TextInput label={t('settings:company.phone')} dir="ltr" {...text('phone')} />
         <TextInput label={t('settings:company.email')} type="email" dir="ltr" {...text('email')} />

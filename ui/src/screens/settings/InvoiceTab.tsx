@@ -49,7 +49,7 @@ export function InvoiceTab() {
         <DecimalField label={t('settings:invoice.defaultTaxRate')} {...number('defaultTaxRate')} />
         <DecimalField label={t('settings:invoice.defaultDueDays')} {...number('defaultDueDays')} />
         <TextArea label={t('settings:invoice.defaultNotes')} dir="ltr" fieldClass="span-2" {...text('defaultNotes')} />
-        <TextArea label={t('settings:invoice.defaultNotesArabic')} arabic fieldClass="span-2" {...text('defaultNotesArabic')} />
+        <TextArea label={t('settings:invoice.defaultNotesArabic')} arabic fieldClass="settings-notes-below" {...text('defaultNotesArabic')} />
         <h3 class="settings-section">{t('settings:invoice.proposalsTitle')}</h3>
         <TextInput
           label={t('settings:invoice.proposalPrefix')}

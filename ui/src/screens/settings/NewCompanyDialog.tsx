@@ -48,6 +48,7 @@ export function NewCompanyDialog({ onClose }: { onClose(): void }) {
       <TextInput
         label={t('settings:companies.name')}
         error={errors.name}
+        dir="auto"
         autofocus
         value={form.name}
         onInput={(event) => setForm({ ...form, name: event.currentTarget.value })}
