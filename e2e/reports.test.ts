@@ -82,11 +82,16 @@ const yearSelect = () => page.locator('.page-actions select').nth(0);
 const currencySelect = () => page.locator('.page-actions select').nth(1);
 const statusRows = () => page.locator('.report-lists .card').nth(1).locator('tbody tr');
 
+/** Waits until the figures of the period are drawn. */
+const drawn = (period: string) => page.locator(`.reports[data-period="${period}"]`).waitFor();
+
 async function openReports(): Promise<void> {
+  // Through another screen, so the reports screen starts afresh.
+  await page.goto(`${app.origin}/#/about`);
   await page.goto(`${app.origin}/#/reports`);
-  await page.locator('.report-months tbody tr').first().waitFor();
   await expect.poll(() => yearSelect().locator('option').count()).toBeGreaterThan(1);
   await yearSelect().selectOption(String(year));
+  await drawn(`${year} IQD`);
 }
 
 describe('reports screen', () => {
@@ -147,12 +152,14 @@ describe('reports screen', () => {
     expect(Math.abs(february[1] - 17)).toBeLessThanOrEqual(1);
     await yearSelect().selectOption(String(year - 3));
     await currencySelect().selectOption('EUR');
+    await drawn(`${year - 3} EUR`);
     await expect.poll(async () => (await widths()).flat().every((w) => w === 0)).toBe(true);
   });
 
   test('a currency without invoices shows zeros, the empty text and six zero status rows', async () => {
     await openReports();
     await currencySelect().selectOption('EUR');
+    await drawn(`${year} EUR`);
     const zero = formatMoney(0, 'EUR', 'en');
     await expect.poll(headlines).toEqual([zero, zero, zero, '0']);
     await expect.poll(() => page.getByText('No invoices for this period.').count()).toBe(1);
@@ -164,6 +171,7 @@ describe('reports screen', () => {
     await op(page, 'saveSetting', { field: 'language', value: 'ar' });
     try {
       await page.reload();
+      await page.getByTestId('frame').waitFor();
       await openReports();
       await expect.poll(() => page.locator('h1').innerText()).toBe('التقارير');
       await expect.poll(() => page.locator('.report-months tbody tr td:first-child').allInnerTexts()).toEqual(

@@ -28,13 +28,21 @@ const STATUS_ORDER: readonly ShownInvoiceStatus[] = ['draft', 'sent', 'partial',
 
 const currentYear = () => Number(todayDate().slice(0, 4));
 
+/** Figures with the period they answer. */
+interface Answer {
+  year: number;
+  currency: string;
+  figures: ReportFigures;
+}
+
 export function ReportsScreen() {
   const { settings } = useSettings();
-  const language = currentLanguage();
   const [years, setYears] = useState<number[]>(() => [currentYear()]);
   const [year, setYear] = useState(currentYear);
   const [currency, setCurrency] = useState<string>(settings.defaultCurrency);
-  const [figures, setFigures] = useState<ReportFigures>(emptyReportFigures);
+  // The previous period stays drawn until the next one's figures arrive;
+  // nothing is drawn before the first answer.
+  const [answer, setAnswer] = useState<Answer | null>(null);
   const latest = useRef(0);
 
   useEffect(() => {
@@ -44,26 +52,12 @@ export function ReportsScreen() {
   useEffect(() => {
     // A late answer for an earlier choice never overwrites the newer one.
     const ticket = ++latest.current;
-    computeReportFigures(activeCompanyId(), year, currency).then(
-      (next) => ticket === latest.current && setFigures(next),
-      (failure: unknown) => {
-        if (ticket !== latest.current) return;
-        toast.error(errorText(failure));
-        setFigures(emptyReportFigures());
-      },
-    );
+    const answered = (figures: ReportFigures) => ticket === latest.current && setAnswer({ year, currency, figures });
+    computeReportFigures(activeCompanyId(), year, currency).then(answered, (failure: unknown) => {
+      if (ticket === latest.current) toast.error(errorText(failure));
+      answered(emptyReportFigures());
+    });
   }, [year, currency]);
-
-  const money = (amount: number) => <span class="num">{formatMoney(amount, currency, language)}</span>;
-  const count = (value: number) => <span class="num">{value}</span>;
-  const bars = monthBars(figures.months);
-
-  const customerColumns: Column<CustomerFigures>[] = [
-    { key: 'customer', header: t('invoice:customer'), render: (row) => <bdi>{displayName(row, language)}</bdi> },
-    { key: 'count', header: t('reports:invoices'), align: 'end', render: (row) => count(row.count) },
-    { key: 'invoiced', header: t('reports:invoiced'), align: 'end', render: (row) => money(row.total) },
-    { key: 'outstanding', header: t('reports:outstanding'), align: 'end', render: (row) => money(row.balance) },
-  ];
 
   return (
     <Page
@@ -86,76 +80,91 @@ export function ReportsScreen() {
         </>
       }
     >
-      <div class="stack reports">
-        <div class="grid grid-4 report-headlines">
-          <Headline label={t('reports:invoiced')}>{money(figures.totals.invoiced)}</Headline>
-          <Headline label={t('reports:collected')}>{money(figures.totals.collected)}</Headline>
-          <Headline label={t('reports:outstanding')}>{money(figures.totals.outstanding)}</Headline>
-          <Headline label={t('reports:invoices')}>{count(figures.totals.count)}</Headline>
-        </div>
+      {answer ? <Figures answer={answer} language={currentLanguage()} /> : <p class="muted">{t('common:messages.loading')}</p>}
+    </Page>
+  );
+}
 
+const count = (value: number) => <span class="num">{value}</span>;
+
+function Figures({ answer: { year, currency, figures }, language }: { answer: Answer; language: string }) {
+  const money = (amount: number) => <span class="num">{formatMoney(amount, currency, language)}</span>;
+  const bars = monthBars(figures.months);
+  const customerColumns: Column<CustomerFigures>[] = [
+    { key: 'customer', header: t('invoice:customer'), render: (row) => <bdi>{displayName(row, language)}</bdi> },
+    { key: 'count', header: t('reports:invoices'), align: 'end', render: (row) => count(row.count) },
+    { key: 'invoiced', header: t('reports:invoiced'), align: 'end', render: (row) => money(row.total) },
+    { key: 'outstanding', header: t('reports:outstanding'), align: 'end', render: (row) => money(row.balance) },
+  ];
+  const statusColumns: Column<ShownInvoiceStatus>[] = [
+    { key: 'status', header: t('common:labels.status'), render: (status) => <StatusBadge status={status} /> },
+    { key: 'count', header: t('reports:count'), align: 'end', render: (status) => count(figures.statusCounts[status]?.count ?? 0) },
+    { key: 'total', header: t('invoice:total'), align: 'end', render: (status) => money(figures.statusCounts[status]?.total ?? 0) },
+  ];
+
+  return (
+    // The period drawn, for whoever waits for a change of year or currency to show.
+    <div class="stack reports" data-period={`${year} ${currency}`}>
+      <div class="grid grid-4">
+        <Headline label={t('reports:invoiced')}>{money(figures.totals.invoiced)}</Headline>
+        <Headline label={t('reports:collected')}>{money(figures.totals.collected)}</Headline>
+        <Headline label={t('reports:outstanding')}>{money(figures.totals.outstanding)}</Headline>
+        <Headline label={t('reports:invoices')}>{count(figures.totals.count)}</Headline>
+      </div>
+
+      <section class="card">
+        <div class="card-header">
+          <h2>{t('reports:monthly')}</h2>
+        </div>
+        <div class="table-wrap">
+          <table class="data-table report-months">
+            <thead>
+              <tr>
+                <th>{t('reports:month')}</th>
+                <th class="align-end">{t('reports:invoices')}</th>
+                <th class="align-end">{t('reports:invoiced')}</th>
+                <th class="align-end">{t('reports:collected')}</th>
+                <th class="report-bars-column" />
+              </tr>
+            </thead>
+            <tbody>
+              {figures.months.map((month, index) => (
+                <tr key={index}>
+                  <td>{monthName(index, language)}</td>
+                  <td class="align-end">{count(month.count)}</td>
+                  <td class="align-end">{money(month.invoiced)}</td>
+                  <td class="align-end">{money(month.collected)}</td>
+                  <td>
+                    <Bar kind="invoiced" label={t('reports:invoiced')} percent={bars[index].invoiced} />
+                    <Bar kind="collected" label={t('reports:collected')} percent={bars[index].collected} />
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      </section>
+
+      <div class="grid grid-2 report-lists">
         <section class="card">
           <div class="card-header">
-            <h2>{t('reports:monthly')}</h2>
+            <h2>{t('reports:topCustomers')}</h2>
           </div>
-          <div class="table-wrap">
-            <table class="data-table report-months">
-              <thead>
-                <tr>
-                  <th>{t('reports:month')}</th>
-                  <th class="align-end">{t('reports:invoices')}</th>
-                  <th class="align-end">{t('reports:invoiced')}</th>
-                  <th class="align-end">{t('reports:collected')}</th>
-                  <th class="report-bars-column" />
-                </tr>
-              </thead>
-              <tbody>
-                {figures.months.map((month, index) => (
-                  <tr key={index}>
-                    <td>{monthName(index, language)}</td>
-                    <td class="align-end">{count(month.count)}</td>
-                    <td class="align-end">{money(month.invoiced)}</td>
-                    <td class="align-end">{money(month.collected)}</td>
-                    <td>
-                      <Bar kind="invoiced" label={t('reports:invoiced')} percent={bars[index].invoiced} />
-                      <Bar kind="collected" label={t('reports:collected')} percent={bars[index].collected} />
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
+          <DataTable
+            columns={customerColumns}
+            rows={figures.topCustomers}
+            rowKey={(row) => row.customerId}
+            empty={<p class="empty-state report-empty">{t('reports:noData')}</p>}
+          />
         </section>
-
-        <div class="grid grid-2 report-lists">
-          <section class="card">
-            <div class="card-header">
-              <h2>{t('reports:topCustomers')}</h2>
-            </div>
-            <DataTable
-              columns={customerColumns}
-              rows={figures.topCustomers}
-              rowKey={(row) => row.customerId}
-              empty={<p class="empty-state report-empty">{t('reports:noData')}</p>}
-            />
-          </section>
-          <section class="card">
-            <div class="card-header">
-              <h2>{t('reports:statusBreakdown')}</h2>
-            </div>
-            <DataTable
-              columns={[
-                { key: 'status', header: t('common:labels.status'), render: (status) => <StatusBadge status={status} /> },
-                { key: 'count', header: t('reports:count'), align: 'end', render: (status) => count(figures.statusCounts[status]?.count ?? 0) },
-                { key: 'total', header: t('invoice:total'), align: 'end', render: (status) => money(figures.statusCounts[status]?.total ?? 0) },
-              ]}
-              rows={STATUS_ORDER}
-              rowKey={(status) => status}
-            />
-          </section>
-        </div>
+        <section class="card">
+          <div class="card-header">
+            <h2>{t('reports:statusBreakdown')}</h2>
+          </div>
+          <DataTable columns={statusColumns} rows={STATUS_ORDER} rowKey={(status) => status} />
+        </section>
       </div>
-    </Page>
+    </div>
   );
 }
 
