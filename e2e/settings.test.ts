@@ -114,6 +114,8 @@ describe('the company profile', () => {
     const chooser = page.locator('input[type="file"]');
     await chooser.setInputFiles({ name: 'huge.png', mimeType: 'image/png', buffer: Buffer.alloc(1048577) });
     await toast('Please choose an image smaller than 1 MB.').waitFor();
+    await chooser.setInputFiles({ name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('not a picture') });
+    await toast('Could not read this image.').waitFor();
     expect(await page.locator('.logo-preview').count()).toBe(0);
     await chooser.setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: logo });
     await page.locator('.logo-preview img').waitFor();
@@ -141,10 +143,11 @@ describe('the company profile', () => {
       for (const value of shown) expect(text).toContain(value);
       expect(await paper.locator('.doc-logo').getAttribute('src')).toBe(stored.logo);
     }
-    // And on paper: the English letterhead in the printed file's text.
+    // And on paper: the Arabic invoice's letterhead in the printed file's text.
     const pdf = join(dataFolder, 'arabic.pdf');
     await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
-    expect(plainText(pdf)).toContain('TX-991');
+    const printed = plainText(pdf);
+    for (const value of ['شركة دجلة للتجارة', 'تجهيزات عالية الجودة', 'TX-991']) expect(printed).toContain(value);
   });
 });
 

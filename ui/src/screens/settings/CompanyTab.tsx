@@ -1,6 +1,6 @@
 import { useRef } from 'preact/hooks';
 import { t } from '../../i18n';
-import { errorText } from '../../platform/errorText';
+import { loadImage } from '../../documents/image/canvas';
 import { Button } from '../../ui/Button';
 import { Field, TextInput } from '../../ui/fields';
 import { toast } from '../../ui/toasts';
@@ -34,10 +34,15 @@ export function CompanyTab() {
     if (!file) return;
     try {
       const logo = await readLogoFile(file);
-      if (logo === null) toast.error(t('settings:company.logoTooLarge'));
-      else set('logo', logo);
-    } catch (failure) {
-      toast.error(errorText(failure));
+      if (logo === null) {
+        toast.error(t('settings:company.logoTooLarge'));
+        return;
+      }
+      // Kept as chosen; decoded here only so that a file that is no picture is refused at once.
+      await loadImage(logo);
+      set('logo', logo);
+    } catch {
+      toast.error(t('settings:design.imageUnreadable'));
     }
   };
 
