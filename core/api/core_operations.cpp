@@ -13,6 +13,7 @@ void registerCoreOperations(OperationTable& table) {
     registerReportOperations(table);
     registerFileOperations(table);
     registerPartiesOperations(table);
+    registerExchangeOperations(table);
 }
 
 }  // namespace tallyvane

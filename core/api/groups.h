@@ -13,5 +13,6 @@ void registerProposalOperations(OperationTable& table);
 void registerReportOperations(OperationTable& table);
 void registerFileOperations(OperationTable& table);
 void registerPartiesOperations(OperationTable& table);
+void registerExchangeOperations(OperationTable& table);
 
 }  // namespace tallyvane

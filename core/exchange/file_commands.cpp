@@ -47,23 +47,72 @@ private:
     int fd_;
 };
 
-void writeBytes(const std::string& path, const char* data, std::size_t size) {
+// A new file beside `target`, removed again unless it was renamed over it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) {
+        const std::size_t slash = target.rfind('/');
+        path_ = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tallyvane-XXXXXX";
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        created_ = fd_ >= 0;
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !renamed_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    int fd() const { return fd_; }
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+    int renameTo(const std::string& target) {
+        const int result = ::rename(path_.c_str(), target.c_str());
+        renamed_ = result == 0;
+        return result;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool renamed_ = false;
+};
+
+}  // namespace
+
+void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
     const auto fail = [&](const std::string& description) {
         throw Error("Could not write " + shownPath(path) + ": " + description);
     };
     if (hasNul(path)) fail(nulInPath);
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.get() < 0) fail(osError(errno));
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(file.get(), data + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(osError(errno));
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) fail(osError(EISDIR));
+    TemporaryFile temp(path);
+    if (temp.fd() < 0) fail(osError(errno));
+    produce([&](std::string_view bytes) {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(temp.fd(), bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(osError(errno));
+            }
+            written += static_cast<std::size_t>(n);
         }
-        written += static_cast<std::size_t>(n);
-    }
-    if (file.close() != 0) fail(osError(errno));
+    });
+    if (exists && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) fail(osError(errno));
+    if (::fsync(temp.fd()) != 0 || temp.close() != 0) fail(osError(errno));
+    if (temp.renameTo(path) != 0) fail(osError(errno));
+}
+
+namespace {
+
+void writeBytes(const std::string& path, const char* data, std::size_t size) {
+    writeFileFrom(path, [&](const ByteSink& sink) { sink(std::string_view(data, size)); });
 }
 
 }  // namespace
@@ -76,16 +125,20 @@ void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& b
     writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-std::string readTextFile(const std::string& path) {
+std::string readBinaryFile(const std::string& path, std::uint64_t limit) {
     const auto fail = [&](const std::string& description) {
         throw Error("Could not read " + shownPath(path) + ": " + description);
     };
     if (hasNul(path)) fail(nulInPath);
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a pipe with no writer must not hold the caller.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) fail(osError(errno));
-    std::string contents;
     struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(file.get(), &info) != 0) fail(osError(errno));
+    if (!S_ISREG(info.st_mode)) fail("not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > limit) fail("larger than " + std::to_string(limit >> 20) + " MB");
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
@@ -94,9 +147,15 @@ std::string readTextFile(const std::string& path) {
             fail(osError(errno));
         }
         if (n == 0) break;
+        if (contents.size() + static_cast<std::size_t>(n) > limit) fail("larger than " + std::to_string(limit >> 20) + " MB");
         contents.append(buffer, static_cast<std::size_t>(n));
     }
-    if (!isValidUtf8(contents)) fail("stream did not contain valid UTF-8");
+    return contents;
+}
+
+std::string readTextFile(const std::string& path) {
+    std::string contents = readBinaryFile(path, UINT64_MAX);
+    if (!isValidUtf8(contents)) throw Error("Could not read " + shownPath(path) + ": stream did not contain valid UTF-8");
     return contents;
 }
 

@@ -4,6 +4,7 @@
 // template). They are deliberately thin: no path checks, no folders
 // created, no size limits; each works in one piece, in memory.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,15 @@ namespace tallyvane {
 // created or truncated.
 void writeTextFile(const std::string& path, std::string_view contents);
 
+// Writes the file at `path` with the pieces `produce` hands to the sink it
+// is given, in order, through a temporary file in the same folder that
+// replaces `path` only once it is complete: a failure (a full disk, an
+// exception from `produce`) leaves any previous file as it was. Fails with
+// "Could not write PATH: " and the system's description, or with what
+// `produce` threw.
+using ByteSink = std::function<void(std::string_view)>;
+void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce);
+
 // As writeTextFile, with the bytes written as they are.
 void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
@@ -23,6 +33,10 @@ void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& b
 // "Could not read PATH: " and the system's description, or
 // "stream did not contain valid UTF-8" when the bytes are not UTF-8.
 std::string readTextFile(const std::string& path);
+
+// The whole file's bytes. Fails as readTextFile does (except for UTF-8),
+// when it is not a regular file, or when it is larger than `limit` bytes.
+std::string readBinaryFile(const std::string& path, std::uint64_t limit);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).

@@ -31,6 +31,16 @@ bool Cursor::next() {
 
 bool Cursor::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+CellType Cursor::type(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER: return CellType::integer;
+        case SQLITE_FLOAT: return CellType::real;
+        case SQLITE_TEXT: return CellType::text;
+        case SQLITE_BLOB: return CellType::blob;
+        default: return CellType::null;
+    }
+}
+
 std::int64_t Cursor::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 double Cursor::real(int column) const { return sqlite3_column_double(stmt_, column); }

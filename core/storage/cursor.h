@@ -14,6 +14,9 @@ namespace tallyvane {
 
 class Database;
 
+// The storage class of one cell.
+enum class CellType { null, integer, real, text, blob };
+
 class Cursor {
 public:
     // Prepares and binds; fails with the engine's message.
@@ -29,6 +32,7 @@ public:
     // reads as 0 or "", a text as the number it starts with. A text view
     // lives until the next call of next().
     bool isNull(int column) const;
+    CellType type(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string_view text(int column) const;

@@ -1,0 +1,21 @@
+#pragma once
+// Comma- or semicolon-separated text as the item import reads it.
+#include <string>
+#include <string_view>
+
+#include "exchange/import_rows.h"
+
+namespace tallyvane {
+
+// `bytes` as UTF-8, each ill-formed sequence replaced by U+FFFD.
+std::string decodeUtf8Lossy(std::string_view bytes);
+
+// Records of text cells, untrimmed. One leading byte-order mark is dropped;
+// the delimiter is ";" when the first line (up to LF or CR LF) holds more
+// semicolons than commas, else ","; quotes may open anywhere in a field and
+// "" inside quotes is one quote; LF, CR and CR LF end a record outside
+// quotes; an unterminated quote runs to the end; a final line end adds no
+// record; an empty line is a record with one empty cell.
+ImportRows parseCsv(std::string_view text);
+
+}  // namespace tallyvane

@@ -1,0 +1,196 @@
+#include "exchange/item_import.h"
+
+#include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "error.h"
+#include "exchange/csv_reader.h"
+#include "exchange/json_text.h"
+#include "exchange/xlsx_reader.h"
+#include "records/parties.h"
+#include "text/unicode_text.h"
+
+namespace tallyvane {
+namespace {
+
+// A cell's text as the interface would show it: numbers in JavaScript's form.
+std::string cellText(const ImportCell& cell) {
+    switch (cell.kind) {
+        case ImportCell::Kind::number: return jsNumberText(cell.number);
+        case ImportCell::Kind::text: return cell.text;
+        case ImportCell::Kind::empty: break;
+    }
+    return {};
+}
+
+// Decodes one UTF-8 sequence at `i` (the text is well formed), moving past it.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (i + static_cast<std::size_t>(length) > text.size()) length = 1;
+    char32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    return code;
+}
+
+// JavaScript's \s: the white space and line terminators of ECMAScript.
+bool isJsSpace(char32_t c) {
+    return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// -?\d*\.?\d+ over ASCII digits.
+bool isPlainNumber(std::string_view text) {
+    std::size_t i = text.size() && text[0] == '-' ? 1 : 0;
+    const std::size_t point = text.find('.', i);
+    const auto digits = [](std::string_view part) {
+        for (const char c : part)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    if (point == std::string_view::npos) return i < text.size() && digits(text.substr(i));
+    const std::string_view after = text.substr(point + 1);
+    return digits(text.substr(i, point - i)) && !after.empty() && digits(after);
+}
+
+std::string lowerTrimmed(std::string_view text) { return lowerText(trimText(text)); }
+
+}  // namespace
+
+ImportNumber parseImportNumber(const ImportCell& cell) {
+    if (cell.kind == ImportCell::Kind::number) return cell.number;
+    const std::string_view text = trimText(cell.text);
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        if (c >= 0x0660 && c <= 0x0669) plain += static_cast<char>('0' + (c - 0x0660));
+        else if (c >= 0x06F0 && c <= 0x06F9) plain += static_cast<char>('0' + (c - 0x06F0));
+        else if (c == 0x066B) plain += '.';
+        else if (c == ',' || c == 0x066C || isJsSpace(c)) continue;
+        else if (c < 0x80) plain += static_cast<char>(c);
+        else return NotANumber{};
+    }
+    if (plain.empty()) return std::monostate{};
+    if (!isPlainNumber(plain)) return NotANumber{};
+    return std::strtod(plain.c_str(), nullptr);
+}
+
+std::optional<ImportField> matchImportHeader(const ImportCell& cell) {
+    static const std::array<std::pair<ImportField, std::vector<std::string_view>>, importFieldCount> words{{
+        {ImportField::descriptionArabic, {"arabic", "عربي", "بالعربية"}},
+        {ImportField::quantity, {"qty", "quantity", "الكمية", "العدد"}},
+        {ImportField::unitPrice, {"price", "rate", "amount", "السعر", "سعر"}},
+        {ImportField::description, {"description", "item", "name", "الوصف", "البند", "الاسم"}},
+    }};
+    const std::string text = lowerTrimmed(cellText(cell));
+    if (text.empty()) return std::nullopt;
+    for (const auto& [field, list] : words)
+        for (const std::string_view word : list)
+            if (text.find(word) != std::string::npos) return field;
+    return std::nullopt;
+}
+
+ImportHeader findImportHeader(const ImportRows& rows) {
+    const std::size_t scanned = std::min<std::size_t>(rows.size(), 10);
+    for (std::size_t r = 0; r < scanned; ++r) {
+        ImportHeader header;
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (const auto field = matchImportHeader(rows[r][c])) {
+                auto& column = header.columns[static_cast<std::size_t>(*field)];
+                if (!column) column = c;
+            }
+        if (header.columns[static_cast<std::size_t>(ImportField::description)] ||
+            header.columns[static_cast<std::size_t>(ImportField::descriptionArabic)]) {
+            header.firstDataRow = r + 1;
+            return header;
+        }
+    }
+    return {0, {0, 1, 2, 3}};
+}
+
+Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>& products) {
+    std::map<std::string, const ImportProduct*> lookup;
+    for (const ImportProduct& product : products)
+        for (const std::string* name : {&product.name, &product.nameArabic}) {
+            std::string key = lowerTrimmed(*name);
+            if (!key.empty()) lookup[std::move(key)] = &product;
+        }
+    const auto find = [&](const std::string& text) -> const ImportProduct* {
+        const auto found = lookup.find(lowerText(text));
+        return found == lookup.end() ? nullptr : found->second;
+    };
+
+    const ImportHeader header = findImportHeader(rows);
+    static const ImportCell empty;
+    Json items = Json::array(), errors = Json::array();
+    for (std::size_t r = header.firstDataRow; r < rows.size(); ++r) {
+        const ImportRow& row = rows[r];
+        const auto rowNumber = static_cast<std::int64_t>(r + 1);
+        bool blank = true;
+        for (const ImportCell& cell : row) blank = blank && trimText(cellText(cell)).empty();
+        if (blank) continue;
+        const auto cell = [&](ImportField field) -> const ImportCell& {
+            const auto& column = header.columns[static_cast<std::size_t>(field)];
+            return column && *column < row.size() ? row[*column] : empty;
+        };
+        const auto reject = [&](const char* reason) { errors.push_back({{"row", rowNumber}, {"reason", reason}}); };
+
+        std::string description(trimText(cellText(cell(ImportField::description))));
+        std::string arabic(trimText(cellText(cell(ImportField::descriptionArabic))));
+        const ImportNumber quantity = parseImportNumber(cell(ImportField::quantity));
+        const ImportNumber price = parseImportNumber(cell(ImportField::unitPrice));
+        if (description.empty() && arabic.empty()) {
+            reject("noDescription");
+            continue;
+        }
+        if (std::holds_alternative<NotANumber>(quantity) ||
+            (std::holds_alternative<double>(quantity) && !(std::get<double>(quantity) > 0))) {
+            reject("badQuantity");
+            continue;
+        }
+        if (std::holds_alternative<NotANumber>(price) ||
+            (std::holds_alternative<double>(price) && std::get<double>(price) < 0)) {
+            reject("badPrice");
+            continue;
+        }
+        const ImportProduct* product = find(description);
+        if (!product && !arabic.empty()) product = find(arabic);
+        if (product && description.empty()) description = product->name;
+        if (product && arabic.empty()) arabic = product->nameArabic;
+        // "+ 0.0" turns a typed -0 into 0.
+        const double unitPrice = std::holds_alternative<double>(price) ? std::get<double>(price) + 0.0
+                                 : product                             ? product->unitPrice
+                                                                       : 0.0;
+        items.push_back({{"row", rowNumber},
+                         {"productId", product ? Json(product->id) : Json(nullptr)},
+                         {"description", description},
+                         {"descriptionArabic", arabic},
+                         {"quantity", std::holds_alternative<double>(quantity) ? std::get<double>(quantity) : 1.0},
+                         {"unitPrice", unitPrice},
+                         {"matchedProduct", product != nullptr}});
+    }
+    return {{"items", std::move(items)}, {"errors", std::move(errors)}};
+}
+
+ImportRows readImportRows(std::string_view fileName, std::string_view bytes) {
+    const bool csv = fileName.size() >= 4 && lowerText(fileName.substr(fileName.size() - 4)) == ".csv";
+    try {
+        return csv ? parseCsv(decodeUtf8Lossy(bytes)) : readXlsxRows(bytes);
+    } catch (const UnreadableFile&) {
+        throw Error("unreadable");
+    }
+}
+
+Json importItems(Database& db, std::int64_t companyId, std::string_view fileName, std::string_view bytes) {
+    const ImportRows rows = readImportRows(fileName, bytes);
+    std::vector<ImportProduct> products;
+    for (const Json& product : listProducts(db, companyId))
+        products.push_back({product.at("id").get<std::int64_t>(), product.at("name").get<std::string>(),
+                            product.at("nameArabic").get<std::string>(), product.at("unitPrice").get<double>()});
+    return collectImportItems(rows, products);
+}
+
+}  // namespace tallyvane

@@ -1,0 +1,140 @@
+#include "exchange/item_template.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "error.h"
+
+namespace tallyvane {
+namespace {
+
+constexpr std::array<const char*, 4> templateHeaders{
+    "Description (English) / الوصف بالإنجليزية",
+    "Description (Arabic) / الوصف بالعربية",
+    "Quantity / الكمية",
+    "Unit Price / سعر الوحدة",
+};
+
+constexpr std::array<const char*, 4> productHeaders{
+    "Name / الاسم",
+    "Arabic Name / الاسم بالعربية",
+    "Unit / الوحدة",
+    "Unit Price / سعر الوحدة",
+};
+
+constexpr std::array<const char*, 6> instructions{
+    "1. Enter one item per row in the \"Items\" sheet. / أدخل بنداً واحداً في كل صف في ورقة \"Items\".",
+    "2. Description: English, Arabic, or both — at least one is required. / الوصف: بالإنجليزية أو العربية أو "
+    "كليهما — واحد منهما على الأقل مطلوب.",
+    "3. Quantity: a number. If left empty it is 1. / الكمية: رقم، وإذا تُركت فارغة تُحتسب 1.",
+    "4. Unit Price: a number without currency symbols. If empty and the description matches a saved product, the "
+    "product price is used. / سعر الوحدة: رقم بدون رمز العملة. إذا تُرك فارغاً وتطابق الوصف مع منتج محفوظ يُستخدم "
+    "سعر المنتج.",
+    "5. Do not change or remove the header row. / لا تغيّر صف العناوين ولا تحذفه.",
+    "6. Save the file, then click \"Import from Excel\" on the invoice. / احفظ الملف ثم اضغط \"استيراد من Excel\" في "
+    "الفاتورة.",
+};
+
+void setWidths(lxw_worksheet* sheet, const std::array<double, 4>& widths) {
+    for (lxw_col_t c = 0; c < widths.size(); ++c) worksheet_set_column(sheet, c, c, widths[c], nullptr);
+}
+
+template <std::size_t N>
+void writeRow(lxw_worksheet* sheet, lxw_row_t row, const std::array<const char*, N>& texts, lxw_format* format) {
+    for (lxw_col_t c = 0; c < N; ++c) worksheet_write_string(sheet, row, c, texts[c], format);
+}
+
+// A temporary path for the writer, removed with this object.
+class ScratchFile {
+public:
+    ScratchFile() {
+        const char* folder = std::getenv("TMPDIR");
+        path_ = (folder && *folder ? std::string(folder) : std::string("/tmp")) + "/tallyvane-template-XXXXXX";
+        const int fd = ::mkstemp(path_.data());
+        if (fd < 0) throw Error("Could not create a temporary file for the template");
+        ::close(fd);
+    }
+    ~ScratchFile() { ::unlink(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> buildItemTemplate(const std::vector<TemplateProduct>& products) {
+    ScratchFile scratch;
+    lxw_workbook* book = workbook_new(scratch.path().c_str());
+    if (!book) throw Error("Could not build the template workbook");
+
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    format_set_pattern(header, LXW_PATTERN_SOLID);
+    format_set_bg_color(header, 0x0F766E);
+    format_set_font_color(header, 0xFFFFFF);
+    format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(header);
+    lxw_format* title = workbook_add_format(book);
+    format_set_bold(title);
+    format_set_font_size(title, 14);
+    format_set_text_wrap(title);
+    lxw_format* wrapped = workbook_add_format(book);
+    format_set_text_wrap(wrapped);
+    lxw_format* boldWrapped = workbook_add_format(book);
+    format_set_bold(boldWrapped);
+    format_set_text_wrap(boldWrapped);
+
+    lxw_worksheet* items = workbook_add_worksheet(book, "Items");
+    setWidths(items, {42, 42, 16, 20});
+    worksheet_set_row(items, 0, 36, nullptr);
+    writeRow(items, 0, templateHeaders, header);
+    worksheet_freeze_panes(items, 1, 0);
+
+    lxw_worksheet* help = workbook_add_worksheet(book, "Instructions");
+    setWidths(help, {42, 42, 16, 20});
+    worksheet_set_row(help, 0, 28, nullptr);
+    worksheet_write_string(help, 0, 0, "How to fill this template / طريقة تعبئة القالب", title);
+    for (lxw_row_t r = 0; r < instructions.size(); ++r) worksheet_write_string(help, r + 1, 0, instructions[r], wrapped);
+    worksheet_write_string(help, 8, 0, "Example / مثال", boldWrapped);
+    writeRow(help, 9, templateHeaders, header);
+    worksheet_write_string(help, 10, 0, "Network Service", nullptr);
+    worksheet_write_string(help, 10, 1, "خدمة الشبكة", nullptr);
+    worksheet_write_number(help, 10, 2, 1, nullptr);
+    worksheet_write_number(help, 10, 3, 500000, nullptr);
+    worksheet_write_string(help, 11, 0, "Installation", nullptr);
+    worksheet_write_string(help, 11, 1, "التركيب", nullptr);
+    worksheet_write_number(help, 11, 2, 2, nullptr);
+    worksheet_write_number(help, 11, 3, 75000, nullptr);
+
+    lxw_worksheet* list = workbook_add_worksheet(book, "Products");
+    setWidths(list, {36, 36, 14, 18});
+    worksheet_set_row(list, 0, 36, nullptr);
+    writeRow(list, 0, productHeaders, header);
+    worksheet_freeze_panes(list, 1, 0);
+    lxw_row_t row = 1;
+    for (const TemplateProduct& product : products) {
+        worksheet_write_string(list, row, 0, product.name.c_str(), nullptr);
+        worksheet_write_string(list, row, 1, product.nameArabic.c_str(), nullptr);
+        worksheet_write_string(list, row, 2, product.unit.c_str(), nullptr);
+        worksheet_write_number(list, row, 3, product.unitPrice, nullptr);
+        ++row;
+    }
+
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) throw Error(std::string("Could not build the template workbook: ") + lxw_strerror(closed));
+    std::ifstream file(scratch.path(), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) throw Error("Could not build the template workbook");
+    return bytes;
+}
+
+}  // namespace tallyvane

@@ -1,0 +1,73 @@
+// The backup tab of the settings screen: export the whole database to one
+// file, or replace it with a backup after the user confirms the backup's
+// date. While either runs, both buttons wait.
+import { useState } from 'preact/hooks';
+import { currentLanguage, t } from '../i18n';
+import { errorText } from '../platform/errorText';
+import { confirmAction } from '../platform/host';
+import { openBackup, pickBackup, restoreBackup, saveBackup } from '../records/exchange';
+import { formatDate } from '../records/money';
+import { load } from '../state/settings';
+import { Button } from '../ui/Button';
+import { toast } from '../ui/toasts';
+import './exchange.css';
+
+/** The text to show for a failed backup action: an invalid file in words, anything else as it is. */
+function failureText(failure: unknown): string {
+  return failure instanceof Error && failure.message === 'invalid' ? t('settings:backup.invalidFile') : errorText(failure);
+}
+
+export function BackupTab() {
+  const [busy, setBusy] = useState(false);
+
+  const run = async (action: () => Promise<void>) => {
+    setBusy(true);
+    try {
+      await action();
+    } catch (failure) {
+      toast.error(failureText(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const exportAll = () =>
+    run(async () => {
+      if (await saveBackup()) toast.success(t('settings:backup.exportSuccess'));
+    });
+
+  const restore = () =>
+    run(async () => {
+      const source = await pickBackup();
+      if (!source) return;
+      const { exportedAt } = await openBackup(source);
+      const date = formatDate(exportedAt?.slice(0, 10), currentLanguage());
+      if (!(await confirmAction(t('settings:backup.confirmImport', { date })))) return;
+      await restoreBackup(source);
+      await load();
+      toast.success(t('settings:backup.importSuccess'));
+    });
+
+  return (
+    <div class="backup-cards">
+      <section class="card">
+        <div class="card-body backup-card">
+          <h3>{t('settings:backup.exportTitle')}</h3>
+          <p class="muted">{t('settings:backup.exportHint')}</p>
+          <Button variant="primary" icon="download" disabled={busy} onClick={exportAll}>
+            {t('settings:backup.exportButton')}
+          </Button>
+        </div>
+      </section>
+      <section class="card">
+        <div class="card-body backup-card">
+          <h3>{t('settings:backup.importTitle')}</h3>
+          <p class="muted">{t('settings:backup.importHint')}</p>
+          <Button variant="danger" icon="upload" disabled={busy} onClick={restore}>
+            {t('settings:backup.importButton')}
+          </Button>
+        </div>
+      </section>
+    </div>
+  );
+}
