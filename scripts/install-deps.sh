@@ -11,7 +11,7 @@ packages=(
   chromium xvfb xauth x11-utils imagemagick poppler-utils webkit2gtk-driver
   libx11-dev libxtst-dev python3
   librsvg2-bin file lintian desktop-file-utils appstream
-  libxlsxwriter-dev libzip-dev libexpat1-dev python3-openpyxl libreoffice-calc-nogui
+  libxlsxwriter-dev libzip-dev libexpat1-dev python3-openpyxl libreoffice-calc-nogui time
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -59,6 +59,14 @@ std::string readImportFile(const std::string& path) {
     }
 }
 
+std::vector<ImportProduct> importProducts(Database& db, std::int64_t companyId) {
+    std::vector<ImportProduct> products;
+    for (const Json& p : listProducts(db, companyId))
+        products.push_back({p.at("id").get<std::int64_t>(), p.at("name").get<std::string>(),
+                            p.at("nameArabic").get<std::string>(), p.at("unitPrice").get<double>()});
+    return products;
+}
+
 std::vector<TemplateProduct> templateProducts(Database& db, std::int64_t companyId) {
     std::vector<TemplateProduct> products;
     for (const Json& p : listProducts(db, companyId))
@@ -110,7 +118,8 @@ void registerExchangeOperations(OperationTable& table) {
         const std::string fileName = args.text("fileName");
         const std::string bytes =
             args.has("path") ? readImportFile(args.text("path")) : decodeBase64(args.text("base64"), "base64");
-        return importItems(ctx.db(), companyId, fileName, bytes);
+        const ImportRows rows = readImportRows(fileName, bytes);
+        return collectImportItems(rows, importProducts(ctx.db(), companyId));
     });
 }
 

@@ -8,7 +8,6 @@
 #include "exchange/csv_reader.h"
 #include "exchange/json_text.h"
 #include "exchange/xlsx_reader.h"
-#include "records/parties.h"
 #include "text/unicode_text.h"
 
 namespace tallyvane {
@@ -182,15 +181,6 @@ ImportRows readImportRows(std::string_view fileName, std::string_view bytes) {
     } catch (const UnreadableFile&) {
         throw Error("unreadable");
     }
-}
-
-Json importItems(Database& db, std::int64_t companyId, std::string_view fileName, std::string_view bytes) {
-    const ImportRows rows = readImportRows(fileName, bytes);
-    std::vector<ImportProduct> products;
-    for (const Json& product : listProducts(db, companyId))
-        products.push_back({product.at("id").get<std::int64_t>(), product.at("name").get<std::string>(),
-                            product.at("nameArabic").get<std::string>(), product.at("unitPrice").get<double>()});
-    return collectImportItems(rows, products);
 }
 
 }  // namespace tallyvane

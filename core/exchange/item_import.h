@@ -14,8 +14,6 @@
 
 namespace tallyvane {
 
-class Database;
-
 // The four item fields a column can feed.
 enum class ImportField { description, descriptionArabic, quantity, unitPrice };
 constexpr std::size_t importFieldCount = 4;
@@ -54,8 +52,5 @@ Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>
 // The rows of a picked file: CSV when its name ends in ".csv" (any case),
 // else a workbook. Fails with "unreadable" for a file that is neither.
 ImportRows readImportRows(std::string_view fileName, std::string_view bytes);
-
-// readImportRows and collectImportItems against the company's products.
-Json importItems(Database& db, std::int64_t companyId, std::string_view fileName, std::string_view bytes);
 
 }  // namespace tallyvane

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Backup export and restore beside the sqlite3 shell's own .dump and the
+# loading of that dump into a new file, and the item import of a 10,000-row
+# workbook and CSV file: wall time and peak memory of each whole process.
+# Targets: export <= 2 x dump, restore <= 2 x loading the dump, peak <= 250 MB
+# each; the 10,000-row workbook import <= 1 s.
+#
+# Usage: bench/exchange_bench.sh [build=build] [invoices=100000]
+#        bench/exchange_bench.sh --smoke [build]   (tiny data, checks that every step runs)
+set -euo pipefail
+smoke=0
+if [ "${1:-}" = "--smoke" ]; then smoke=1; shift; fi
+build=$(realpath "${1:-build}")
+invoices=${2:-100000}
+rows=10000
+if [ $smoke = 1 ]; then invoices=50; rows=50; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/generate_data" "$work/invoice.db" "$invoices" >/dev/null
+sqlite3 "$work/invoice.db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
+
+# "seconds peak-MB" of one command, its output kept out of the way.
+measure() {
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
+  awk '{ printf "%.2f %.0f", $1, $2 / 1024 }' "$work/time"
+}
+
+report() {  # name, "seconds MB", comparison name, "seconds MB", factor limit
+  read -r t m <<<"$2"
+  if [ -n "${3:-}" ]; then
+    read -r bt bm <<<"$4"
+    printf '%-22s %7ss %6s MB   %-20s %7ss %6s MB   ratio %.2f (limit %s), peak limit 250 MB\n' \
+      "$1" "$t" "$m" "$3" "$bt" "$bm" "$(awk -v a="$t" -v b="$bt" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$5"
+  else
+    printf '%-22s %7ss %6s MB   (limit %s)\n' "$1" "$t" "$m" "$5"
+  fi
+}
+
+echo "database: $invoices invoices, $(sqlite3 "$work/invoice.db" 'SELECT COUNT(*) FROM invoice_items') lines, $(du -m "$work/invoice.db" | cut -f1) MB"
+
+dump=$(measure sh -c "sqlite3 '$work/invoice.db' .dump > '$work/dump.sql'")
+export=$(measure "$build/bench/exchange_bench" export "$work/invoice.db" "$work/backup.json")
+echo "backup: $(du -m "$work/backup.json" | cut -f1) MB, dump: $(du -m "$work/dump.sql" | cut -f1) MB"
+report "exportBackup" "$export" "sqlite3 .dump" "$dump" "2"
+
+load=$(measure sh -c "sqlite3 '$work/loaded.db' < '$work/dump.sql'")
+restore=$(measure "$build/bench/exchange_bench" restore "$work/invoice.db" "$work/backup.json")
+report "restoreBackup" "$restore" "load the dump" "$load" "2"
+
+# The restored database holds what the export read.
+for table in invoices invoice_items payments proposals; do
+  a=$(sqlite3 "$work/invoice.db" "SELECT COUNT(*) FROM $table")
+  b=$(sqlite3 "$work/loaded.db" "SELECT COUNT(*) FROM $table")
+  [ "$a" = "$b" ] || { echo "restore lost rows of $table: $a != $b" >&2; exit 1; }
+done
+
+"$build/bench/exchange_bench" items "$work/items.xlsx" "$rows"
+"$build/bench/exchange_bench" items "$work/items.csv" "$rows"
+report "importItems xlsx $rows" "$(measure "$build/bench/exchange_bench" import "$work/invoice.db" "$work/items.xlsx")" "" "" "1 s"
+grep -q "items $rows, errors 0" "$work/out" || { cat "$work/out" >&2; exit 1; }
+report "importItems csv $rows" "$(measure "$build/bench/exchange_bench" import "$work/invoice.db" "$work/items.csv")" "" "" "-"
+grep -q "items $rows, errors 0" "$work/out" || { cat "$work/out" >&2; exit 1; }

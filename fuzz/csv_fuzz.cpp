@@ -1,0 +1,13 @@
+// libFuzzer target: any bytes decoded and parsed as CSV, then read as items.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "exchange/csv_reader.h"
+#include "exchange/item_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = tallyvane::decodeUtf8Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
+    tallyvane::collectImportItems(tallyvane::parseCsv(text), {{1, "Cable", "كابل", 5}});
+    return 0;
+}
