@@ -52,8 +52,9 @@ private:
         std::string columns, values;
         for (std::size_t i = 0, n = 0; i < spec.columns.size(); ++i) {
             if (!(present & (std::uint64_t{1} << i))) continue;
-            columns += (n ? ", " : "") + std::string(spec.columns[i]);
-            values += (n ? ", $" : "$") + std::to_string(++n);
+            ++n;
+            columns += (n > 1 ? ", " : "") + std::string(spec.columns[i]);
+            values += (n > 1 ? ", $" : "$") + std::to_string(n);
         }
         const std::string sql = "INSERT INTO " + std::string(spec.name) + " (" + columns + ") VALUES (" + values + ")";
         if (sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
