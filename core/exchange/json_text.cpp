@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace tallyvane {
 namespace {
@@ -83,7 +84,11 @@ std::string jsNumberText(double value) {
     std::string digits;
     for (const char c : scientific.substr(0, e))
         if (c != '.') digits += c;
-    const int n = std::atoi(scientific.data() + e + 1) + 1;  // the point stands after n digits
+    int exponent = 0;
+    std::string_view exponentText = scientific.substr(e + 1);
+    if (!exponentText.empty() && exponentText[0] == '+') exponentText.remove_prefix(1);
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    const int n = exponent + 1;  // the point stands after n digits
     const int k = static_cast<int>(digits.size());
 
     std::string out = value < 0 ? "-" : "";

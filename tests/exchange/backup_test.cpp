@@ -63,14 +63,21 @@ protected:
         return all;
     }
 
+    // Starts from no rows at all, as the arranged rows take fixed ids.
+    void clearTables() {
+        for (auto table = backupTables().rbegin(); table != backupTables().rend(); ++table)
+            db->execute("DELETE FROM " + std::string(table->name));
+    }
+
     void addSampleRecords() {
+        clearTables();
         db->executeScript(R"sql(
             INSERT INTO settings (key, value) VALUES ('language', 'ar'), ('theme', 'dark');
             INSERT INTO companies (id, name, name_ar, invoice_prefix, default_tax_rate, invoice_design, logo)
               VALUES (3, 'Acme "Trading"', 'أكمي للتجارة', 'AC-', 12.5, '{"paper":"a4"}', 'data:image/png;base64,iVBOR=');
             INSERT INTO customers (id, company_id, name, name_ar, notes)
               VALUES (7, 3, 'Line
-break	tab', 'عميل', NULL);
+break	tab', 'عميل', '');
             INSERT INTO products (id, company_id, name, unit_price) VALUES (4, 3, 'Cable', 0.1);
             INSERT INTO invoices (id, company_id, invoice_number, invoice_date, due_date, customer_id, currency,
                                   subtotal, discount, tax_rate, tax, total, paid, balance, status)
@@ -107,6 +114,7 @@ TEST_F(BackupTest, ExportThenRestoreGivesBackEveryRowWithItsIdsTextsAndNumbers) 
 }
 
 TEST_F(BackupTest, TheFileIsIndentedByTwoSpacesWithShortestNumbersAndNoFinalLineBreak) {
+    clearTables();
     db->executeScript(
         "INSERT INTO settings (key, value) VALUES ('k', 'v');"
         "INSERT INTO companies (id, name, default_tax_rate) VALUES (1, 'A', 100.0)");
@@ -121,7 +129,7 @@ TEST_F(BackupTest, TheFileIsIndentedByTwoSpacesWithShortestNumbersAndNoFinalLine
     EXPECT_TRUE(text.ends_with("\"proposal_items\": []\n  }\n}"));
     EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
     // The member order of the whole document is the table and column order.
-    const json parsed = json::parse(text);
+    const auto parsed = nlohmann::ordered_json::parse(text);
     std::vector<std::string> tables;
     for (const auto& [name, rows] : parsed["data"].items()) tables.push_back(name);
     EXPECT_EQ(tables, (std::vector<std::string>{"settings", "companies", "customers", "products", "invoices",

@@ -149,7 +149,7 @@ TEST(ImportItems, RowsBecomeItemsOrErrorsWithTheFilesOwnRowNumbers) {
 }
 
 TEST(ImportItems, WithoutAHeaderRowTheColumnsAreABCDFromRowOne) {
-    const json result = collectImportItems(rowsOf({{"Thing", "Arabic thing", "Count", "Cost"}, {"Cable", "", "3", ""}}), products);
+    const json result = collectImportItems(rowsOf({{"Thing", "Other", "Count", "Cost"}, {"Cable", "", "3", ""}}), products);
     EXPECT_EQ(result["errors"], json::parse(R"([{"row":1,"reason":"badQuantity"}])"));
     ASSERT_EQ(result["items"].size(), 1u);
     EXPECT_EQ(result["items"][0]["row"], 2);

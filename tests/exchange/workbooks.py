@@ -66,7 +66,8 @@ def check_template(path):
 
     def widths(sheet, wanted):
         for letter, width in zip("ABCD", wanted):
-            expect(f"{sheet.title} width {letter}", round(sheet.column_dimensions[letter].width or 0), width)
+            # Writers store the width with its cell padding (42 is written 42.71).
+            expect(f"{sheet.title} width {letter}", int(sheet.column_dimensions[letter].width or 0), width)
 
     expect("Items rows", [[c.value for c in row] for row in items.iter_rows()], [HEADERS])
     for cell in items[1]:

@@ -2,6 +2,7 @@
 // label and the content drawn when it is selected.
 import type { ComponentChildren } from 'preact';
 import type { TranslationKey } from '../../i18n';
+import { BackupTab } from '../../exchange/BackupTab';
 import { CompaniesTab } from './CompaniesTab';
 import { CompanyTab } from './CompanyTab';
 import { InvoiceTab } from './InvoiceTab';
@@ -20,7 +21,7 @@ export const settingsTabs: readonly SettingsTab[] = [
   { key: 'invoice', label: 'settings:tabs.invoice', render: () => <InvoiceTab /> },
   { key: 'design', label: 'settings:tabs.design', render: () => <TabPlaceholder /> },
   { key: 'language', label: 'settings:tabs.language', render: () => <LanguageTab /> },
-  { key: 'backup', label: 'settings:tabs.backup', render: () => <TabPlaceholder /> },
+  { key: 'backup', label: 'settings:tabs.backup', render: () => <BackupTab /> },
 ];
 
 /** The tab shown when the query names none of the above. */

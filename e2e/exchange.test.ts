@@ -1,0 +1,97 @@
+// The backup tab end to end in Chromium: the export downloads the whole
+// database, a restore asks with the backup's date, replaces everything and
+// reloads the interface's settings, and a file that is not a backup is
+// refused with nothing changed. One app for the file; the tests run in order.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+
+let browser: Browser;
+let app: ServedApp;
+let page: Page;
+let companyId: number;
+let backupPath: string;
+
+const toast = (text: string) => page.locator('.toast', { hasText: text });
+const switcher = () => page.locator('.company-switcher select');
+const button = (name: string) => page.getByRole('button', { name, exact: true });
+
+async function openBackupTab(): Promise<void> {
+  await page.goto(`${app.origin}/#/settings?tab=backup`);
+  await page.reload();
+  await button('Export Backup').waitFor();
+}
+
+beforeAll(async () => {
+  browser = await launchBrowser();
+  app = await serve();
+  page = await openApp(browser, app);
+  await page.getByTestId('frame').waitFor();
+  companyId = (await op<{ activeCompanyId: number }>(page, 'loadSettings')).activeCompanyId;
+  await op(page, 'updateCompany', { companyId, fields: { companyName: 'Tigris Trading' } });
+  await op(page, 'createCustomer', {
+    companyId,
+    customer: { name: 'Basra Tools', nameArabic: 'أدوات البصرة', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+  });
+  backupPath = join(app.configHome, 'saved-backup.json');
+}, 60_000);
+
+afterAll(async () => {
+  await browser?.close();
+  expect(await app?.stop()).toBe(0);
+});
+
+describe('backup tab', () => {
+  test('exports the whole database as the dated backup file', async () => {
+    await openBackupTab();
+    const [download] = await Promise.all([page.waitForEvent('download'), button('Export Backup').click()]);
+    const today = new Date();
+    const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    expect(download.suggestedFilename()).toBe(`invoice-backup-${day}.json`);
+    await download.saveAs(backupPath);
+    const backup = JSON.parse(readFileSync(backupPath, 'utf8'));
+    expect(backup.app).toBe('tallyvane');
+    expect(backup.data.customers.map((c: { name_ar: string }) => c.name_ar)).toEqual(['أدوات البصرة']);
+    await toast('Backup saved').waitFor();
+  });
+
+  test('a restore confirmed with the backup date replaces the data and reloads the settings', async () => {
+    await op(page, 'updateCompany', { companyId, fields: { companyName: 'Renamed Since' } });
+    await op(page, 'deleteCustomer', { customerId: (await op<{ id: number }[]>(page, 'listCustomers', { companyId }))[0].id });
+    await openBackupTab();
+    await expect.poll(() => switcher().locator('option:checked').textContent()).toBe('Renamed Since');
+
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button('Restore from File').click()]);
+    await chooser.setFiles(backupPath);
+    const exportedAt: string = JSON.parse(readFileSync(backupPath, 'utf8')).exportedAt;
+    const date = new Intl.DateTimeFormat('en-GB', { day: 'numeric', month: 'short', year: 'numeric', timeZone: 'UTC' }).format(
+      new Date(`${exportedAt.slice(0, 10)}T00:00:00Z`),
+    );
+    const dialog = page.getByRole('dialog');
+    await expect.poll(() => dialog.textContent()).toContain(`Replace ALL current data with this backup from ${date}?`);
+    await dialog.getByRole('button', { name: 'Confirm' }).click();
+
+    await toast('Backup restored').waitFor();
+    // The interface read its settings again without a page reload.
+    await expect.poll(() => switcher().locator('option:checked').textContent()).toBe('Tigris Trading');
+    expect((await op<{ name: string }[]>(page, 'listCustomers', { companyId })).map((c) => c.name)).toEqual(['Basra Tools']);
+  });
+
+  test('a cancelled confirmation and a file that is not a backup change nothing', async () => {
+    await openBackupTab();
+    let [chooser] = await Promise.all([page.waitForEvent('filechooser'), button('Restore from File').click()]);
+    await chooser.setFiles(backupPath);
+    await page.getByRole('dialog').getByRole('button', { name: 'Cancel' }).click();
+
+    const notBackup = join(app.configHome, 'other.json');
+    writeFileSync(notBackup, JSON.stringify({ app: 'another', data: {} }));
+    [chooser] = await Promise.all([page.waitForEvent('filechooser'), button('Restore from File').click()]);
+    await chooser.setFiles(notBackup);
+    await toast('This file is not a valid Tallyvane backup.').waitFor();
+    expect(await page.getByRole('dialog').count()).toBe(0);
+    expect(await button('Restore from File').isEnabled()).toBe(true);
+    expect((await op<{ name: string }[]>(page, 'listCustomers', { companyId })).map((c) => c.name)).toEqual(['Basra Tools']);
+  });
+});
