@@ -135,6 +135,7 @@ std::string readBinaryFile(const std::string& path, std::uint64_t limit) {
     if (file.get() < 0) fail(osError(errno));
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) fail(osError(errno));
+    if (S_ISDIR(info.st_mode)) fail(osError(EISDIR));
     if (!S_ISREG(info.st_mode)) fail("not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > limit) fail("larger than " + std::to_string(limit >> 20) + " MB");
     std::string contents;
