@@ -70,7 +70,7 @@ export function Sidebar() {
         <span class="brand-name">{t('common:appName')}</span>
       </div>
       <CompanySwitcher />
-      <nav class="nav">
+      <nav class="nav" aria-label={t('common:navigation.label')}>
         {entries.map((entry) => {
           const active = isWithin(entry.target, path);
           return (
@@ -83,10 +83,10 @@ export function Sidebar() {
       </nav>
       <div class="sidebar-foot">
         <div class="language-switch">
-          <button type="button" lang="en" class={settings.language === 'en' ? 'active' : undefined} onClick={() => setLanguage('en')}>
+          <button type="button" lang="en" aria-pressed={settings.language === 'en'} class={settings.language === 'en' ? 'active' : undefined} onClick={() => setLanguage('en')}>
             EN
           </button>
-          <button type="button" lang="ar" class={settings.language === 'ar' ? 'active' : undefined} onClick={() => setLanguage('ar')}>
+          <button type="button" lang="ar" aria-pressed={settings.language === 'ar'} class={settings.language === 'ar' ? 'active' : undefined} onClick={() => setLanguage('ar')}>
             عربي
           </button>
         </div>

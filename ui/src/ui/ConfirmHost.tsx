@@ -13,8 +13,9 @@ export function ConfirmHost() {
       onClose={() => request.answer(false)}
       footer={
         <>
-          <Button onClick={() => request.answer(false)}>{request.cancelLabel}</Button>
-          <Button variant="primary" data-autofocus onClick={() => request.answer(true)}>
+          {/* Focus starts on the safe choice: Enter never confirms a deletion by accident. */}
+          <Button data-autofocus onClick={() => request.answer(false)}>{request.cancelLabel}</Button>
+          <Button variant="primary" onClick={() => request.answer(true)}>
             {request.confirmLabel}
           </Button>
         </>

@@ -51,3 +51,9 @@ describe('modal dialog', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
+
+test('the dialog is named by its title', () => {
+  open(() => {});
+  const dialog = document.querySelector('[role="dialog"]')!;
+  expect(document.getElementById(dialog.getAttribute('aria-labelledby')!)?.textContent).toBe('Edit');
+});

@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { useEffect, useRef } from 'preact/hooks';
+import { useEffect, useId, useRef } from 'preact/hooks';
 import { t } from '../i18n';
 import { Button } from './Button';
 import { Portal } from './Portal';
@@ -28,6 +28,7 @@ export function Modal(props: Props) {
 
 function ModalBody({ title, children, footer, size = 'md', onClose }: Props) {
   const dialog = useRef<HTMLDivElement>(null);
+  const titleId = useId();
   const close = useRef(onClose);
   close.current = onClose;
 
@@ -70,9 +71,9 @@ function ModalBody({ title, children, footer, size = 'md', onClose }: Props) {
         if (event.target === event.currentTarget) close.current();
       }}
     >
-      <div ref={dialog} class={`modal modal-${size}`} role="dialog" aria-modal="true" tabIndex={-1}>
+      <div ref={dialog} class={`modal modal-${size}`} role="dialog" aria-modal="true" aria-labelledby={titleId} tabIndex={-1}>
         <div class="modal-header">
-          <h2>{title}</h2>
+          <h2 id={titleId}>{title}</h2>
           <Button variant="ghost" icon="close" aria-label={t('common:actions.close')} title={t('common:actions.close')} onClick={() => close.current()} />
         </div>
         <div class="modal-body">{children}</div>

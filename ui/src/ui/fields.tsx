@@ -1,6 +1,6 @@
 // Form fields: a label above the control, then the error (or the hint).
-import type { ComponentChildren, JSX } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { cloneElement, type ComponentChildren, type JSX } from 'preact';
+import { useEffect, useId, useRef, useState } from 'preact/hooks';
 
 interface FieldOptions {
   label?: ComponentChildren;
@@ -9,15 +9,25 @@ interface FieldOptions {
   /** A grouping element for several controls instead of a label element. */
   group?: boolean;
   class?: string;
+  /** The id of the error or hint line, which the control names as its description. */
+  messageId?: string;
 }
 
-export function Field({ label, hint, error, group, class: extra, children }: FieldOptions & { children: ComponentChildren }) {
+export function Field({ label, hint, error, group, class: extra, messageId, children }: FieldOptions & { children: ComponentChildren }) {
   const classes = ['field', extra ?? ''].filter(Boolean).join(' ');
   const body = (
     <>
       {label !== undefined && <span class="field-label">{label}</span>}
       {children}
-      {error ? <span class="field-error">{error}</span> : hint ? <span class="field-hint">{hint}</span> : null}
+      {error ? (
+        <span class="field-error" id={messageId}>
+          {error}
+        </span>
+      ) : hint ? (
+        <span class="field-hint" id={messageId}>
+          {hint}
+        </span>
+      ) : null}
     </>
   );
   return group ? (
@@ -31,11 +41,21 @@ export function Field({ label, hint, error, group, class: extra, children }: Fie
 
 const bare = (options: FieldOptions) => options.label === undefined && !options.hint && !options.error;
 
+/**
+ * The control inside its field, described by the field's error or hint and
+ * marked invalid while it has an error. Call it during a component's render:
+ * it uses a hook.
+ */
 function wrap(options: FieldOptions & { fieldClass?: string }, control: JSX.Element) {
+  const messageId = useId();
   if (bare(options)) return control;
+  const described = cloneElement(control, {
+    'aria-invalid': options.error ? true : undefined,
+    'aria-describedby': options.error || options.hint ? messageId : undefined,
+  });
   return (
-    <Field label={options.label} hint={options.hint} error={options.error} class={options.fieldClass}>
-      {control}
+    <Field label={options.label} hint={options.hint} error={options.error} class={options.fieldClass} messageId={messageId}>
+      {described}
     </Field>
   );
 }
