@@ -26,7 +26,13 @@ Database& Connection::database() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) throw Error("Could not create " + file_.parent_path().string() + ": " + ec.message());
+    const bool fresh = !std::filesystem::exists(file_, ec) || std::filesystem::file_size(file_, ec) == 0;
     auto db = std::make_unique<Database>(file_);
+    // A new file is migrated in write-ahead mode without a sync per commit:
+    // each migration stays one transaction, but the first start no longer
+    // waits for some thirty syncs of a rollback journal. The first commit
+    // under full sync below makes them durable with it.
+    if (fresh) db->executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
     migrate(*db);
     // Write-ahead logging only once the file is known to be ours and current:
     // switching modes rewrites the header, and a refused file must stay as it was.

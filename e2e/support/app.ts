@@ -38,14 +38,18 @@ export async function serve(configHome?: string): Promise<ServedApp> {
     url,
     origin: new URL(url).origin,
     configHome: home,
-    stop: () =>
-      new Promise((done) => {
-        child.once('exit', (code) => {
-          if (!configHome) rmSync(home, { recursive: true, force: true });
-          done(code);
-        });
-        child.kill('SIGTERM');
-      }),
+    stop: async () => {
+      // An app that has already ended fires no further 'exit': waiting for one would hang.
+      const code =
+        child.exitCode !== null || child.signalCode !== null
+          ? child.exitCode
+          : await new Promise<number | null>((done) => {
+              child.once('exit', done);
+              child.kill('SIGTERM');
+            });
+      if (!configHome) rmSync(home, { recursive: true, force: true });
+      return code;
+    },
   };
 }
 

@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { useEffect, useId, useRef } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { t } from '../i18n';
 import { Button } from './Button';
 import { Portal } from './Portal';
@@ -32,7 +32,9 @@ function ModalBody({ title, children, footer, size = 'md', onClose }: Props) {
   const close = useRef(onClose);
   close.current = onClose;
 
-  useEffect(() => {
+  // Before the dialog can be seen: a deferred effect could take the focus
+  // back from a field the user has already clicked into and typed in.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === 'Escape') {
         event.preventDefault();
