@@ -2,10 +2,14 @@
 // Screens not built yet show a placeholder page with their title.
 import type { ComponentChildren } from 'preact';
 import { InvoiceView } from '../documents/InvoiceView';
+import { ProposalView } from '../documents/ProposalView';
 import { CustomersScreen } from '../screens/customers/CustomersScreen';
+import { DashboardScreen } from '../screens/dashboard/DashboardScreen';
+import { InvoicesScreen } from '../screens/invoices/InvoicesScreen';
 import { ProductsScreen } from '../screens/products/ProductsScreen';
 import { ReportsScreen } from '../screens/reports/ReportsScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
+import { ProposalsScreen } from '../screens/proposals/ProposalsScreen';
 import { About } from './About';
 import { PlaceholderPage } from './PlaceholderPage';
 import { matchPath } from '../state/router';
@@ -16,14 +20,14 @@ export interface Route {
 }
 
 export const routes: Route[] = [
-  { path: '/', render: () => <PlaceholderPage title="dashboard:title" /> },
-  { path: '/invoices', render: () => <PlaceholderPage title="invoice:title" /> },
+  { path: '/', render: () => <DashboardScreen /> },
+  { path: '/invoices', render: () => <InvoicesScreen /> },
   { path: '/invoices/new', render: () => <PlaceholderPage title="invoice:create" /> },
   { path: '/invoices/:id', render: ({ id }) => <InvoiceView id={Number(id)} /> },
   { path: '/invoices/:id/edit', render: () => <PlaceholderPage title="invoice:edit" /> },
-  { path: '/proposals', render: () => <PlaceholderPage title="proposal:title" /> },
+  { path: '/proposals', render: () => <ProposalsScreen /> },
   { path: '/proposals/new', render: () => <PlaceholderPage title="proposal:create" /> },
-  { path: '/proposals/:id', render: () => <PlaceholderPage title="proposal:title" /> },
+  { path: '/proposals/:id', render: ({ id }) => <ProposalView id={Number(id)} /> },
   { path: '/proposals/:id/edit', render: () => <PlaceholderPage title="proposal:edit" /> },
   { path: '/customers', render: () => <CustomersScreen /> },
   { path: '/products', render: () => <ProductsScreen /> },

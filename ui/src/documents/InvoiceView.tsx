@@ -6,27 +6,21 @@ import { t } from '../i18n';
 import { navigate } from '../state/router';
 import { confirmAction } from '../platform/host';
 import { errorText } from '../platform/errorText';
-import { getCompanyProfile } from '../records/companies';
 import { deleteInvoice, getInvoice, setInvoiceStatus, type InvoiceWithItems } from '../records/invoices';
 import { listPayments, type Payment } from '../records/payments';
 import { effectiveStatus, todayDate, type DocumentLanguage, type InvoiceStatus } from '../records/money';
-import type { AppSettings } from '../records/settings';
 import { useSettings } from '../state/settings';
 import { Button } from '../ui/Button';
 import { Page } from '../ui/Page';
-import { SelectField } from '../ui/fields';
 import { StatusBadge } from '../ui/StatusBadge';
 import { toast } from '../ui/toasts';
 import { DocumentPage } from './DocumentPage';
 import { PaymentsPanel } from './PaymentsPanel';
-import { printDocument, saveDocumentPdf } from './print';
+import { pageSettings, saveShownPdf, useDocumentCompany } from './documentCompany';
+import { printDocument } from './print';
+import { PrintLanguageField } from './PrintLanguageField';
 import { ScaledPaper } from './ScaledPaper';
 import './view.css';
-
-/** The page settings: the active settings overlaid with the document company's profile. */
-export function pageSettings(active: AppSettings, profile: Partial<AppSettings> | null): AppSettings {
-  return profile ? { ...active, ...profile } : active;
-}
 
 type Loaded =
   | { state: 'loading' }
@@ -37,9 +31,6 @@ export function InvoiceView({ id }: { id: number }) {
   const { settings: active } = useSettings();
   const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
   const [language, setLanguage] = useState<DocumentLanguage>('en');
-  // undefined until the document's company has been read: printing before
-  // then would use another company's design.
-  const [profile, setProfile] = useState<Partial<AppSettings> | null | undefined>(undefined);
   const [busy, setBusy] = useState(false);
 
   /**
@@ -70,23 +61,10 @@ export function InvoiceView({ id }: { id: number }) {
   useEffect(() => {
     setLoaded({ state: 'loading' });
     setLanguage('en');
-    setProfile(undefined);
     void read(true);
   }, [id]);
 
-  const companyId = loaded.state === 'shown' ? loaded.invoice.companyId : null;
-  useEffect(() => {
-    if (companyId === null) return;
-    let current = true;
-    // A company that no longer exists leaves the active settings in use.
-    getCompanyProfile(companyId).then(
-      (found) => current && setProfile(found),
-      () => current && setProfile(null),
-    );
-    return () => {
-      current = false;
-    };
-  }, [id, companyId]);
+  const profile = useDocumentCompany(id, loaded.state === 'shown' ? loaded.invoice.companyId : null);
 
   if (loaded.state === 'loading' || (loaded.state === 'shown' && profile === undefined))
     return (
@@ -131,14 +109,6 @@ export function InvoiceView({ id }: { id: number }) {
     }
   };
 
-  const savePdf = async () => {
-    try {
-      if (await saveDocumentPdf(invoice.invoiceNumber, design)) toast.success(t('common:messages.saved'));
-    } catch (failure) {
-      toast.error(errorText(failure));
-    }
-  };
-
   const title = (
     <span class="view-title">
       <span class="ltr" dir="ltr">
@@ -158,7 +128,7 @@ export function InvoiceView({ id }: { id: number }) {
           {t('common:actions.edit')}
         </Button>
       )}
-      <Button icon="download" onClick={savePdf}>
+      <Button icon="download" onClick={() => saveShownPdf(invoice.invoiceNumber, design)}>
         {t('common:actions.savePdf')}
       </Button>
       <Button variant="primary" icon="print" onClick={() => printDocument(invoice.invoiceNumber, design)}>
@@ -178,16 +148,7 @@ export function InvoiceView({ id }: { id: number }) {
         <aside class="stack no-print">
           <div class="card">
             <div class="card-body view-actions">
-              <SelectField
-                label={t('invoice:previewLanguage')}
-                value={language}
-                onChange={(value) => setLanguage(value as DocumentLanguage)}
-                options={[
-                  { value: 'en', label: t('invoice:languages.en') },
-                  { value: 'ar', label: t('invoice:languages.ar') },
-                  { value: 'bilingual', label: t('invoice:languages.bilingual') },
-                ]}
-              />
+              <PrintLanguageField value={language} onChange={setLanguage} />
               {stored === 'draft' && (
                 <Button variant="primary" icon="send" disabled={busy} onClick={() => changeStatus('sent')}>
                   {t('invoice:markSent')}

@@ -1,6 +1,6 @@
 import { call } from '../platform/bridge';
 import type { Customer } from './customers';
-import type { InvoiceDraft, InvoiceItem } from './invoices';
+import type { InvoiceDraft, InvoiceItem, InvoiceWithItems } from './invoices';
 import type { DocumentLanguage } from './money';
 import type { PageRequest, PageResult } from './page';
 
@@ -69,6 +69,39 @@ export interface ProposalQuery extends PageRequest {
 /** "expired" for a draft or sent proposal whose valid-until date is before today; else the stored status. */
 export function effectiveProposalStatus(status: ProposalStatus, validUntil: string | null, today: string): ShownProposalStatus {
   return (status === 'draft' || status === 'sent') && !!validUntil && validUntil < today ? 'expired' : status;
+}
+
+/**
+ * The proposal in invoice shape, as the document page and the editor take it: the number, date and
+ * valid-until date in the invoice's places, nothing paid, and the draft status (a proposal's own status
+ * is shown by its watermark, never the invoice's).
+ */
+export function proposalAsDocument(proposal: ProposalWithItems): InvoiceWithItems {
+  return {
+    id: proposal.id,
+    companyId: proposal.companyId,
+    invoiceNumber: proposal.proposalNumber,
+    quotationNumber: '',
+    invoiceDate: proposal.proposalDate,
+    dueDate: proposal.validUntil,
+    customerId: proposal.customerId,
+    currency: proposal.currency,
+    language: proposal.language,
+    items: proposal.items,
+    subtotal: proposal.subtotal,
+    discount: proposal.discount,
+    taxRate: proposal.taxRate,
+    tax: proposal.tax,
+    total: proposal.total,
+    paid: 0,
+    balance: proposal.total,
+    notes: proposal.notes,
+    notesArabic: proposal.notesArabic,
+    status: 'draft',
+    createdAt: proposal.createdAt,
+    updatedAt: proposal.updatedAt,
+    customer: proposal.customer,
+  };
 }
 
 /** The company's proposals, latest proposal date first, higher id first on the same date. */

@@ -1,10 +1,12 @@
 import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
+import { navigate } from '../state/router';
 import { t } from '../i18n';
 import type { PageRequest, PageResult } from '../records/page';
 import { Button } from '../ui/Button';
 import { DataTable, type Column } from '../ui/DataTable';
 import { EmptyState } from '../ui/EmptyState';
+import { SelectField, type SelectOption } from '../ui/fields';
 import { Page } from '../ui/Page';
 import { PaginationBar } from '../ui/PaginationBar';
 import { SearchBox } from '../ui/SearchBox';
@@ -21,40 +23,73 @@ export interface ListTexts {
   emptyHint: string;
 }
 
-interface Props<Row extends { id: number }> {
+/** A status drop-down beside the search; the empty value shows every status. */
+export interface StatusFilter<Status extends string> {
+  placeholder: string;
+  options: ReadonlyArray<SelectOption & { value: Status }>;
+  /** The drop-down's width in pixels. */
+  width: number;
+}
+
+/**
+ * How a record is opened. Records edited in a dialog draw it above the list; documents have
+ * their own screens: a view, an editor (absent where the record may not be edited) and a new one.
+ */
+export type Opening<Row> =
+  | { dialog(row: Row | null, close: () => void, saved: () => void): ComponentChildren }
+  | { view(row: Row): string; edit(row: Row): string | null; add: string };
+
+interface Props<Row extends { id: number }, Status extends string> {
   /** Names the remembered page size of the list. */
   listName: string;
-  query(companyId: number, request: PageRequest): Promise<PageResult<Row>>;
+  /** `status` is the status filter's value, "" for every status. */
+  query(companyId: number, request: PageRequest, status: Status | ''): Promise<PageResult<Row>>;
   texts: ListTexts;
   /** The record's own columns; the edit and delete buttons follow them. */
   columns: Column<Row>[];
   deletion: RowDeletion<Row>;
-  /** The add (row null) or edit dialog; `saved` closes it and reads the list again. */
-  dialog(row: Row | null, close: () => void, saved: () => void): ComponentChildren;
+  opening: Opening<Row>;
+  statusFilter?: StatusFilter<Status>;
 }
 
 /**
- * A searched, paged list of one kind of record: a row click or its edit button
- * opens the record's dialog, its delete button asks first.
+ * A searched, paged list of one kind of record: a row click opens the record,
+ * its edit button edits it, its delete button asks first.
  */
-export function ListScreen<Row extends { id: number }>({ listName, query, texts, columns, deletion, dialog }: Props<Row>) {
+export function ListScreen<Row extends { id: number }, Status extends string = never>({
+  listName,
+  query,
+  texts,
+  columns,
+  deletion,
+  opening,
+  statusFilter,
+}: Props<Row, Status>) {
   const [search, setSearch] = useState('');
+  const [status, setStatus] = useState<Status | ''>('');
   // Null while closed; holds a null row while adding.
   const [open, setOpen] = useState<{ row: Row | null } | null>(null);
-  const list = useListQuery(query, listName, search);
+  const list = useListQuery((companyId, request) => query(companyId, request, status), listName, search, [status]);
 
-  const edit = (row: Row) => setOpen({ row });
+  const paths = 'view' in opening ? opening : null;
+  const show = (row: Row) => (paths ? navigate(paths.view(row)) : setOpen({ row }));
+  const edit = (row: Row) => {
+    const path = paths ? paths.edit(row) : null;
+    if (path) navigate(path);
+    else setOpen({ row });
+  };
   const remove = async (row: Row) => {
     if (await deleteRow(deletion, row)) list.reload();
   };
-  const openAdd = () => setOpen({ row: null });
+  const add = () => (paths ? navigate(paths.add) : setOpen({ row: null }));
   const close = () => setOpen(null);
+  const editable = paths ? (row: Row) => paths.edit(row) !== null : undefined;
   const { result } = list;
   return (
     <Page
       title={texts.title}
       actions={
-        <Button variant="primary" icon="plus" onClick={openAdd}>
+        <Button variant="primary" icon="plus" onClick={add}>
           {texts.add}
         </Button>
       }
@@ -62,24 +97,37 @@ export function ListScreen<Row extends { id: number }>({ listName, query, texts,
       <div class="card list-card">
         <div class="card-header">
           <SearchBox value={search} onChange={setSearch} placeholder={texts.searchPlaceholder} />
+          {statusFilter && (
+            <SelectField
+              class="status-filter"
+              style={{ width: `${statusFilter.width}px` }}
+              aria-label={t('common:labels.status')}
+              placeholder={statusFilter.placeholder}
+              options={statusFilter.options}
+              value={status}
+              // The drop-down offers only the filter's own statuses.
+              onChange={(value) => setStatus(value as Status | '')}
+            />
+          )}
         </div>
         {result &&
           (result.totalAll === 0 ? (
-            <EmptyState title={texts.empty} hint={texts.emptyHint} actionLabel={texts.add} onAction={openAdd} />
+            <EmptyState title={texts.empty} hint={texts.emptyHint} actionLabel={texts.add} onAction={add} />
           ) : result.total === 0 ? (
             <p class="no-results muted">{t('common:messages.noResults')}</p>
           ) : (
             <DataTable
-              columns={[...columns, rowActions(edit, (row) => void remove(row))]}
+              columns={[...columns, rowActions(edit, (row) => void remove(row), editable)]}
               rows={result.rows}
               rowKey={(row) => row.id}
-              onRowClick={edit}
+              onRowClick={show}
             />
           ))}
         {list.window && <PaginationBar window={list.window} setPage={list.setPage} setPageSize={list.setPageSize} />}
       </div>
       {open &&
-        dialog(open.row, close, () => {
+        'dialog' in opening &&
+        opening.dialog(open.row, close, () => {
           close();
           list.reload();
         })}

@@ -1,13 +1,12 @@
 // Reads one page of a list screen from the core whenever the search, the
-// page or the page size change, or when the screen asks for a fresh read.
-// Answers that arrive after a newer request are dropped.
+// filters, the page or the page size change, or when the screen asks for a
+// fresh read. Answers that arrive after a newer request are dropped.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { errorText } from '../platform/errorText';
 import { activeCompanyId } from '../state/settings';
 import { pageWindow, usePageRequest, type PageWindow } from '../ui/pagination';
 import { toast } from '../ui/toasts';
-import type { PageRequest as ListRequest, PageResult } from '../records/page';
-
+import type { PageRequest, PageResult } from '../records/page';
 
 export interface ListState<Row> {
   /** The page as read; null until the first answer. */
@@ -18,12 +17,18 @@ export interface ListState<Row> {
   reload(): void;
 }
 
+/**
+ * `filters` are the list's own filters beside the search (a status, say), already applied by
+ * `query`; any change of the search or of a filter reads again from page 1.
+ */
 export function useListQuery<Row>(
-  query: (companyId: number, request: ListRequest) => Promise<PageResult<Row>>,
+  query: (companyId: number, request: PageRequest) => Promise<PageResult<Row>>,
   listName: string,
   search: string,
+  filters: readonly string[] = [],
 ): ListState<Row> {
-  const request = usePageRequest(listName, search);
+  const filterKey = [search, ...filters].join('|');
+  const request = usePageRequest(listName, filterKey);
   const [result, setResult] = useState<PageResult<Row> | null>(null);
   const [generation, setGeneration] = useState(0);
   const latest = useRef(0);
@@ -38,7 +43,7 @@ export function useListQuery<Row>(
         if (ticket === latest.current) toast.error(errorText(failure));
       },
     );
-  }, [search, request.page, request.pageSize, generation]);
+  }, [filterKey, request.page, request.pageSize, generation]);
 
   const reload = useCallback(() => setGeneration((n) => n + 1), []);
   return {

@@ -34,7 +34,7 @@ export function CustomersScreen() {
       }}
       columns={columns}
       deletion={deletion}
-      dialog={(customer, close, saved) => <CustomerDialog customer={customer} onClose={close} onSaved={saved} />}
+      opening={{ dialog: (customer, close, saved) => <CustomerDialog customer={customer} onClose={close} onSaved={saved} /> }}
     />
   );
 }

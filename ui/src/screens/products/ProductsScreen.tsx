@@ -49,7 +49,7 @@ export function ProductsScreen() {
       }}
       columns={columns}
       deletion={deletion}
-      dialog={(product, close, saved) => <ProductDialog product={product} onClose={close} onSaved={saved} />}
+      opening={{ dialog: (product, close, saved) => <ProductDialog product={product} onClose={close} onSaved={saved} /> }}
     />
   );
 }

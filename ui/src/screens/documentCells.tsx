@@ -1,0 +1,27 @@
+// Table cells of invoice and proposal rows, drawn alike in every list.
+import { currentLanguage } from '../i18n';
+import { displayName } from '../records/displayName';
+import { formatDate, formatMoney } from '../records/money';
+
+/** A document row's customer in the interface language, isolated from the text around it. */
+export function CustomerCell({ row }: { row: { customerName: string; customerNameArabic: string } }) {
+  return <span class="bidi">{displayName({ name: row.customerName, nameArabic: row.customerNameArabic }, currentLanguage())}</span>;
+}
+
+/** A document number: bold and left to right in either interface language. */
+export function NumberCell({ number }: { number: string }) {
+  return (
+    <strong class="ltr" dir="ltr">
+      {number}
+    </strong>
+  );
+}
+
+/** A date that never wraps; "—" for none. */
+export function DateCell({ date }: { date: string | null }) {
+  return <span class="nowrap">{formatDate(date, currentLanguage())}</span>;
+}
+
+export function MoneyCell({ amount, currency }: { amount: number; currency: string }) {
+  return <span class="num">{formatMoney(amount, currency, currentLanguage())}</span>;
+}
