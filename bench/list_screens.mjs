@@ -1,0 +1,134 @@
+// Whole-screen timing in Chromium against `tallyvane --serve` on a generated
+// database: from a navigation to the invoice list (first page) and to the
+// dashboard until the rows are drawn, with the round trip of the operation
+// each screen waits for, measured in the page.
+//
+// Usage: node bench/list_screens.mjs [--smoke] [--runs N] [--invoices N] [build-dir]
+//   --smoke   a small database and one run, to prove the benchmark still works
+// playwright-core comes from e2e/node_modules (run `npm ci` there first).
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
+
+const args = process.argv.slice(2);
+const flag = (name) => args.includes(name);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+};
+const smoke = flag('--smoke');
+const runs = option('--runs', smoke ? 1 : 15);
+const invoices = option('--invoices', smoke ? 300 : 100_000);
+const build = resolve(args.filter((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--'))[0] ?? join(root, 'build'));
+
+/** What is timed: the screen, the operation it waits for, and what shows it drawn. */
+const screens = [
+  { name: 'invoice list, first page', path: '/invoices', op: 'queryInvoices', drawn: '.list-card tbody tr', limit: 150, opLimit: 30 },
+  { name: 'dashboard', path: '/', op: 'dashboardFigures', drawn: '.recent-invoices tbody tr', limit: 150, opLimit: 50 },
+];
+
+const home = mkdtempSync(join(tmpdir(), 'tallyvane-bench-'));
+let server;
+let browser;
+try {
+  const folder = join(home, 'com.tallyvane.app');
+  mkdirSync(folder, { recursive: true });
+  const generated = spawnSync(join(build, 'bench/generate_data'), [join(folder, 'invoice.db'), String(invoices)], { stdio: 'inherit' });
+  if (generated.status !== 0) throw new Error('generate_data failed');
+
+  server = spawn(join(build, 'tallyvane'), ['--serve', '--port', '0', '--token', 'bench', '--no-open'], {
+    env: { ...process.env, XDG_CONFIG_HOME: home },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const line = await new Promise((done, fail) => {
+    createInterface({ input: server.stdout }).once('line', done);
+    server.once('exit', (code) => fail(new Error(`tallyvane exited with ${code}`)));
+  });
+  const url = line.replace('Tallyvane is serving at ', '').trim();
+
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
+  // Every bridge call's round trip, by operation name, as the page sees it.
+  await page.addInitScript(() => {
+    const plain = window.fetch.bind(window);
+    window.__calls = [];
+    window.fetch = async (input, init) => {
+      if (!String(input).endsWith('/bridge')) return plain(input, init);
+      const op = JSON.parse(String(init?.body ?? '{}')).op;
+      const start = performance.now();
+      const response = await plain(input, init);
+      await response.clone().arrayBuffer();
+      window.__calls.push({ op, ms: performance.now() - start });
+      return response;
+    };
+  });
+  await page.goto(url);
+  await page.locator('[data-testid="frame"]').waitFor();
+
+  /** Navigates from the About page to `screen` and resolves once its rows are in a drawn frame. */
+  const visit = (screen) =>
+    page.evaluate(async ({ path, drawn }) => {
+      const settled = (test) =>
+        new Promise((done) => {
+          if (test()) return done();
+          const watch = new MutationObserver(() => test() && (watch.disconnect(), done()));
+          watch.observe(document.body, { childList: true, subtree: true });
+        });
+      location.hash = '#/about';
+      await settled(() => document.querySelector('.about-layout'));
+      await new Promise((done) => requestAnimationFrame(() => done()));
+      window.__calls = [];
+      const start = performance.now();
+      location.hash = `#${path}`;
+      await settled(() => document.querySelector(drawn));
+      // The frame that shows the rows.
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      return { total: performance.now() - start, calls: window.__calls };
+    }, screen);
+
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+  };
+  console.log(`${invoices} invoices generated, ${runs} run(s) per screen${smoke ? ' (smoke)' : ''}`);
+  let over = false;
+  for (const screen of screens) {
+    await visit(screen); // warm the caches of the page and of SQLite
+    const totals = [];
+    const ops = [];
+    for (let i = 0; i < runs; i++) {
+      const { total, calls } = await visit(screen);
+      const call = calls.find((c) => c.op === screen.op);
+      if (!call) throw new Error(`${screen.name}: ${screen.op} was not called`);
+      totals.push(total);
+      ops.push(call.ms);
+    }
+    const shown = median(totals);
+    const op = median(ops);
+    const verdict = (value, limit) => (value <= limit ? 'ok' : ((over = true), 'OVER'));
+    console.log(
+      `${screen.name}: navigation to drawn ${shown.toFixed(1)} ms (limit ${screen.limit}, ${verdict(shown, screen.limit)}); ` +
+        `${screen.op} round trip ${op.toFixed(1)} ms (limit ${screen.opLimit}, ${verdict(op, screen.opLimit)}); ` +
+        `max ${Math.max(...totals).toFixed(1)} ms`,
+    );
+  }
+  if (over && !smoke) console.log('Some figures are over their limits (a busy machine? compare the load average).');
+} finally {
+  await browser?.close();
+  if (server && server.exitCode === null) {
+    const exited = new Promise((done) => server.once('exit', done));
+    server.kill('SIGTERM');
+    await exited;
+  }
+  rmSync(home, { recursive: true, force: true });
+}
