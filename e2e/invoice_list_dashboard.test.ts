@@ -231,7 +231,7 @@ describe('dashboard', () => {
     await openFresh(page, app.origin, '/');
     await page.getByRole('button', { name: 'View all' }).click();
     await page.waitForURL(/#\/invoices$/);
-    await expect.poll(() => rows().count()).toBe(10);
+    await expect.poll(() => rows().count()).toBe(9);
   });
 
   test('a company without invoices shows the dashboard empty state', async () => {

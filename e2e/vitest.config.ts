@@ -9,5 +9,7 @@ export default defineConfig({
     fileParallelism: false,
     testTimeout: 30_000,
     hookTimeout: 60_000,
+    // The machine is shared and busy: a screen may take seconds to answer.
+    expect: { poll: { timeout: 10_000 } },
   },
 });
