@@ -1,25 +1,16 @@
 // The invoice list and the dashboard in Chromium against the served app:
 // each case makes a company of its own through the operations, then reads
 // what the screens show.
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import { op, useServedPage, type ServedApp } from './support/app';
 import { activeCompany, addCustomer, addInvoice, dayFromToday, openFresh } from './support/company';
 
-let browser: Browser;
+const served = useServedPage();
 let app: ServedApp;
 let page: Page;
-
-beforeAll(async () => {
-  browser = await launchBrowser();
-  app = await serve();
-  page = await openApp(browser, app);
-  await page.getByTestId('frame').waitFor();
-}, 60_000);
-
-afterAll(async () => {
-  await browser?.close();
-  expect(await app?.stop()).toBe(0);
+beforeAll(() => {
+  ({ app, page } = served);
 });
 
 const rows = () => page.locator('.list-card tbody tr');

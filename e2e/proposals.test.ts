@@ -3,29 +3,20 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import { op, useServedPage, type ServedApp } from './support/app';
 import { activeCompany, addCustomer, addProposal, dayFromToday, openFresh, type TestCompany } from './support/company';
 import { embeddedFonts, pageSizeMm, plainText } from './support/pdf';
 
-let browser: Browser;
+const served = useServedPage();
 let app: ServedApp;
 let page: Page;
 const pdfFolder = mkdtempSync(join(tmpdir(), 'tallyvane-proposal-pdf-'));
-
-beforeAll(async () => {
-  browser = await launchBrowser();
-  app = await serve();
-  page = await openApp(browser, app);
-  await page.getByTestId('frame').waitFor();
-}, 60_000);
-
-afterAll(async () => {
-  await browser?.close();
-  expect(await app?.stop()).toBe(0);
-  rmSync(pdfFolder, { recursive: true, force: true });
+beforeAll(() => {
+  ({ app, page } = served);
 });
+afterAll(() => rmSync(pdfFolder, { recursive: true, force: true }));
 
 interface StoredProposal {
   proposalNumber: string;

@@ -120,3 +120,28 @@ export function useServedBridge(): void {
     expect(await app?.stop()).toBe(0);
   });
 }
+
+export interface ServedPage {
+  app: ServedApp;
+  page: Page;
+}
+
+/**
+ * Serves the app for the file's tests and opens one page on it, with the
+ * frame drawn; filled in before the tests run, stopped cleanly at the end.
+ */
+export function useServedPage(): ServedPage {
+  const served = {} as ServedPage;
+  let browser: Browser | undefined;
+  beforeAll(async () => {
+    browser = await launchBrowser();
+    served.app = await serve();
+    served.page = await openApp(browser, served.app);
+    await served.page.getByTestId('frame').waitFor();
+  }, 60_000);
+  afterAll(async () => {
+    await browser?.close();
+    expect(await served.app?.stop()).toBe(0);
+  });
+  return served;
+}

@@ -1,140 +1,50 @@
 // One stored invoice as its printable page, with its actions, its status
 // changes and its payments. The page is drawn with the invoice's own
 // company (header, logo, design), whichever company is active.
-import { useEffect, useState } from 'preact/hooks';
 import { t } from '../i18n';
-import { navigate } from '../state/router';
-import { confirmAction } from '../platform/host';
-import { errorText } from '../platform/errorText';
 import { deleteInvoice, getInvoice, setInvoiceStatus, type InvoiceWithItems } from '../records/invoices';
+import { effectiveStatus, todayDate, type InvoiceStatus } from '../records/money';
 import { listPayments, type Payment } from '../records/payments';
-import { effectiveStatus, todayDate, type DocumentLanguage, type InvoiceStatus } from '../records/money';
-import { useSettings } from '../state/settings';
 import { Button } from '../ui/Button';
 import { Page } from '../ui/Page';
 import { StatusBadge } from '../ui/StatusBadge';
-import { toast } from '../ui/toasts';
 import { DocumentPage } from './DocumentPage';
 import { PaymentsPanel } from './PaymentsPanel';
-import { pageSettings, saveShownPdf, useDocumentCompany } from './documentCompany';
-import { printDocument } from './print';
 import { PrintLanguageField } from './PrintLanguageField';
 import { ScaledPaper } from './ScaledPaper';
+import { deleteDocument, DocumentActions, DocumentTitle, StoredDocumentMessage, useStatusChange, useStoredDocument } from './storedDocument';
 import './view.css';
 
-type Loaded =
-  | { state: 'loading' }
-  | { state: 'absent' }
-  | { state: 'shown'; invoice: InvoiceWithItems; payments: Payment[] };
+type InvoiceWithPayments = InvoiceWithItems & { payments: Payment[] };
+
+/** The invoice and its payments read together, so the page, the status and the payment list agree. */
+async function readInvoice(id: number): Promise<InvoiceWithPayments | null> {
+  const [invoice, payments] = await Promise.all([getInvoice(id), listPayments(id)]);
+  return invoice && { ...invoice, payments };
+}
 
 export function InvoiceView({ id }: { id: number }) {
-  const { settings: active } = useSettings();
-  const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
-  const [language, setLanguage] = useState<DocumentLanguage>('en');
-  const [busy, setBusy] = useState(false);
+  const { view, reload } = useStoredDocument(id, readInvoice);
+  const { busy, change } = useStatusChange(reload);
+  if (view.state !== 'shown') return <StoredDocumentMessage state={view.state} title="invoice:title" notFound="invoice:notFound" />;
 
-  /**
-   * Reads the invoice and its payments together, so the page, the status and
-   * the payment list always agree. The first read of an id also sets the
-   * print language.
-   */
-  const read = async (first: boolean) => {
-    // A path such as /invoices/abc names no invoice.
-    if (!Number.isInteger(id)) {
-      setLoaded({ state: 'absent' });
-      return;
-    }
-    try {
-      const [invoice, payments] = await Promise.all([getInvoice(id), listPayments(id)]);
-      if (!invoice) {
-        setLoaded({ state: 'absent' });
-        return;
-      }
-      setLoaded({ state: 'shown', invoice, payments });
-      if (first) setLanguage(invoice.language);
-    } catch (failure) {
-      toast.error(errorText(failure));
-      setLoaded({ state: 'absent' });
-    }
-  };
-
-  useEffect(() => {
-    setLoaded({ state: 'loading' });
-    setLanguage('en');
-    void read(true);
-  }, [id]);
-
-  const profile = useDocumentCompany(id, loaded.state === 'shown' ? loaded.invoice.companyId : null);
-
-  if (loaded.state === 'loading' || (loaded.state === 'shown' && profile === undefined))
-    return (
-      <Page title={t('invoice:title')}>
-        <p class="muted">{t('common:messages.loading')}</p>
-      </Page>
-    );
-  if (loaded.state === 'absent')
-    return (
-      <Page title={t('invoice:title')}>
-        <p class="muted">{t('invoice:notFound')}</p>
-      </Page>
-    );
-
-  const { invoice, payments } = loaded;
-  const settings = pageSettings(active, profile ?? null);
+  const { record: invoice, settings, language, setLanguage } = view;
   const design = settings.invoiceDesign;
   const stored = invoice.status;
   const shown = effectiveStatus(stored, invoice.dueDate ?? '', invoice.balance, todayDate());
+  const changeStatus = (status: InvoiceStatus) => change(() => setInvoiceStatus(invoice.id, status));
+  const remove = () =>
+    deleteDocument(t('invoice:confirmDelete', { number: invoice.invoiceNumber }), () => deleteInvoice(invoice.id), '/invoices');
 
-  const changeStatus = async (status: InvoiceStatus) => {
-    setBusy(true);
-    try {
-      await setInvoiceStatus(invoice.id, status);
-      await read(false);
-      toast.success(t('common:messages.saved'));
-    } catch (failure) {
-      toast.error(errorText(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
-
-  const remove = async () => {
-    if (!(await confirmAction(t('invoice:confirmDelete', { number: invoice.invoiceNumber })))) return;
-    try {
-      await deleteInvoice(invoice.id);
-      toast.success(t('common:messages.deleted'));
-      navigate('/invoices', { replace: true });
-    } catch (failure) {
-      toast.error(errorText(failure));
-    }
-  };
-
-  const title = (
-    <span class="view-title">
-      <span class="ltr" dir="ltr">
-        {invoice.invoiceNumber}
-      </span>
-      <StatusBadge status={shown} />
-    </span>
-  );
-
+  const title = <DocumentTitle number={invoice.invoiceNumber} badge={<StatusBadge status={shown} />} />;
   const actions = (
-    <>
-      <Button icon="back" onClick={() => navigate('/invoices')}>
-        {t('common:actions.back')}
-      </Button>
-      {stored !== 'cancelled' && (
-        <Button icon="edit" onClick={() => navigate(`/invoices/${invoice.id}/edit`)}>
-          {t('common:actions.edit')}
-        </Button>
-      )}
-      <Button icon="download" onClick={() => saveShownPdf(invoice.invoiceNumber, design)}>
-        {t('common:actions.savePdf')}
-      </Button>
-      <Button variant="primary" icon="print" onClick={() => printDocument(invoice.invoiceNumber, design)}>
-        {t('common:actions.print')}
-      </Button>
-    </>
+    <DocumentActions
+      listPath="/invoices"
+      editPath={stored === 'cancelled' ? null : `/invoices/${invoice.id}/edit`}
+      number={invoice.invoiceNumber}
+      settings={settings}
+      printVariant="primary"
+    />
   );
 
   return (
@@ -173,7 +83,7 @@ export function InvoiceView({ id }: { id: number }) {
               </Button>
             </div>
           </div>
-          <PaymentsPanel invoice={invoice} payments={payments} onChange={() => read(false)} />
+          <PaymentsPanel invoice={invoice} payments={invoice.payments} onChange={reload} />
         </aside>
       </div>
     </Page>
