@@ -2,45 +2,9 @@
 
 #include <algorithm>
 
-namespace tallyvane {
+#include "text/unicode_text.h"
 
-std::string decodeUtf8Lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++p;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            else if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            else if (c == 0xF4) high = 0x8F;
-        }
-        // The longest valid start of a sequence is replaced by one U+FFFD,
-        // as the WHATWG decoder does.
-        std::size_t valid = length == 0 ? 0 : 1;
-        if (length && p + 1 < end && p[1] >= low && p[1] <= high) {
-            valid = 2;
-            while (valid < length && p + valid < end && (p[valid] & 0xC0) == 0x80) ++valid;
-        }
-        if (length && valid == length) out.append(reinterpret_cast<const char*>(p), length);
-        else out += "\xEF\xBF\xBD";
-        p += std::max<std::size_t>(valid, 1);
-    }
-    return out;
-}
+namespace tallyvane {
 
 ImportRows parseCsv(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);

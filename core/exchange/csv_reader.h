@@ -7,9 +7,6 @@
 
 namespace tallyvane {
 
-// `bytes` as UTF-8, each ill-formed sequence replaced by U+FFFD.
-std::string decodeUtf8Lossy(std::string_view bytes);
-
 // Records of text cells, untrimmed. One leading byte-order mark is dropped;
 // the delimiter is ";" when the first line (up to LF or CR LF) holds more
 // semicolons than commas, else ","; quotes may open anywhere in a field and

@@ -1,5 +1,7 @@
 #include "exchange/item_import.h"
 
+#include <unicode/utf8.h>
+
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,24 +23,6 @@ std::string cellText(const ImportCell& cell) {
         case ImportCell::Kind::empty: break;
     }
     return {};
-}
-
-// Decodes one UTF-8 sequence at `i` (the text is well formed), moving past it.
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (i + static_cast<std::size_t>(length) > text.size()) length = 1;
-    char32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(length);
-    return code;
-}
-
-// JavaScript's \s: the white space and line terminators of ECMAScript.
-bool isJsSpace(char32_t c) {
-    return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 || c == 0xA0 ||
-           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
 // -?\d*\.?\d+ over ASCII digits.
@@ -63,13 +47,16 @@ ImportNumber parseImportNumber(const ImportCell& cell) {
     if (cell.kind == ImportCell::Kind::number) return cell.number;
     const std::string_view text = trimText(cell.text);
     std::string plain;
-    for (std::size_t i = 0; i < text.size();) {
-        const char32_t c = nextCodePoint(text, i);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
         if (c >= 0x0660 && c <= 0x0669) plain += static_cast<char>('0' + (c - 0x0660));
         else if (c >= 0x06F0 && c <= 0x06F9) plain += static_cast<char>('0' + (c - 0x06F0));
         else if (c == 0x066B) plain += '.';
-        else if (c == ',' || c == 0x066C || isJsSpace(c)) continue;
-        else if (c < 0x80) plain += static_cast<char>(c);
+        else if (c == ',' || c == 0x066C || isJsSpace(static_cast<char32_t>(c))) continue;
+        else if (c >= 0 && c < 0x80) plain += static_cast<char>(c);
         else return NotANumber{};
     }
     if (plain.empty()) return std::monostate{};
@@ -177,7 +164,7 @@ Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>
 ImportRows readImportRows(std::string_view fileName, std::string_view bytes) {
     const bool csv = fileName.size() >= 4 && lowerText(fileName.substr(fileName.size() - 4)) == ".csv";
     try {
-        return csv ? parseCsv(decodeUtf8Lossy(bytes)) : readXlsxRows(bytes);
+        return csv ? parseCsv(toWellFormedUtf8(bytes)) : readXlsxRows(bytes);
     } catch (const UnreadableFile&) {
         throw Error("unreadable");
     }

@@ -5,52 +5,18 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "exchange/file_commands.h"
+#include "text/unicode_text.h"
+
 namespace tallyvane {
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one.
-std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned char c = *p;
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) length = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        else if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        else if (c == 0xF4) high = 0x8F;
-    } else
-        return 0;
-    if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((p[i] & 0xC0) != 0x80) return 0;
-    return length;
-}
-
-}  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
+    std::string wellFormed;
+    if (!isValidUtf8(text)) text = wellFormed = toWellFormedUtf8(text);
     out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c >= 0x80) {
-            const std::size_t length = sequenceLength(p, end);
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++p;
-            } else {
-                out.append(reinterpret_cast<const char*>(p), length);
-                p += length;
-            }
-            continue;
-        }
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -65,9 +31,8 @@ void appendJsonString(std::string& out, std::string_view text) {
                     out += hex[c >> 4];
                     out += hex[c & 0xF];
                 } else
-                    out += static_cast<char>(c);
+                    out += ch;
         }
-        ++p;
     }
     out += '"';
 }

@@ -8,7 +8,9 @@
 namespace tallyvane {
 namespace {
 
-bool isTrimmedSpace(UChar32 c) {
+}  // namespace
+
+bool isJsSpace(char32_t c) {
     switch (c) {
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
         case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
@@ -18,6 +20,8 @@ bool isTrimmedSpace(UChar32 c) {
             return c >= 0x2000 && c <= 0x200A;
     }
 }
+
+namespace {
 
 bool isAscii(std::string_view text) {
     for (const char c : text)
@@ -42,6 +46,21 @@ UCaseMap* rootCaseMap() {
 
 }  // namespace
 
+std::string toWellFormedUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c;
+        U8_NEXT(p, i, length, c);
+        if (c < 0) out += "\xEF\xBF\xBD";
+        else out.append(bytes.data() + start, static_cast<std::size_t>(i - start));
+    }
+    return out;
+}
+
 std::string_view trimText(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
@@ -50,7 +69,7 @@ std::string_view trimText(std::string_view text) {
         int32_t next = start;
         UChar32 c;
         U8_NEXT(s, next, length, c);
-        if (!isTrimmedSpace(c)) break;
+        if (!isJsSpace(c)) break;
         start = next;
     }
     int32_t end = length;
@@ -58,7 +77,7 @@ std::string_view trimText(std::string_view text) {
         int32_t previous = end;
         UChar32 c;
         U8_PREV(s, start, previous, c);
-        if (!isTrimmedSpace(c)) break;
+        if (!isJsSpace(c)) break;
         end = previous;
     }
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));

@@ -10,6 +10,15 @@
 
 namespace tallyvane {
 
+// Whether `c` is white space to JavaScript (trim and \s): the ASCII spaces
+// and line breaks, no-break space, the Unicode space separators, U+2028,
+// U+2029 and the byte-order mark.
+bool isJsSpace(char32_t c);
+
+// `bytes` with each ill-formed UTF-8 sequence (its maximal start) replaced by
+// one U+FFFD, as the web's UTF-8 decoder does.
+std::string toWellFormedUtf8(std::string_view bytes);
+
 // `text` without leading and trailing white space: the ASCII spaces and line
 // breaks, no-break space, the Unicode space separators, U+2028, U+2029 and
 // the byte-order mark.

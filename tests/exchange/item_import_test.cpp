@@ -3,6 +3,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/item_import.h"
+#include "text/unicode_text.h"
 
 namespace tallyvane {
 namespace {
@@ -46,7 +47,7 @@ TEST(CsvParser, ReadsDelimitersQuotesAndLineEndsAsSpreadsheetsWriteThem) {
 }
 
 TEST(CsvParser, BytesThatAreNotUtf8BecomeReplacementCharacters) {
-    EXPECT_EQ(decodeUtf8Lossy("a\xFF" "b\xE2\x82" "c\xD9\xA1"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xD9\xA1");
+    EXPECT_EQ(toWellFormedUtf8("a\xFF" "b\xE2\x82" "c\xD9\xA1"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xD9\xA1");
 }
 
 TEST(ImportNumber, ReadsTypedNumbersInBothDigitSetsAndRefusesTheRest) {
