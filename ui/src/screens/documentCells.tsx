@@ -23,5 +23,5 @@ export function DateCell({ date }: { date: string | null }) {
 }
 
 export function MoneyCell({ amount, currency }: { amount: number; currency: string }) {
-  return <span class="num">{formatMoney(amount, currency, currentLanguage())}</span>;
+  return <span class="num nowrap">{formatMoney(amount, currency, currentLanguage())}</span>;
 }

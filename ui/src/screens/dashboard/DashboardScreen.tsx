@@ -131,7 +131,8 @@ function MoneyLines({ sums }: { sums: CurrencyAmount[] }) {
     <>
       {sums.map((sum, index) => (
         <div key={sum.currency} class={index === 0 ? 'figure-value' : 'figure-more muted'}>
-          <span class="num">{formatMoney(sum.amount, sum.currency, language)}</span>
+          {/* A long sum may break between its currency and its figure, never inside the figure. */}
+          <span class="num">{formatMoney(sum.amount, sum.currency, language).replace('\u00a0', ' ')}</span>
         </div>
       ))}
     </>
