@@ -1,6 +1,7 @@
 // The settings tabs in the order of the strip: the `tab` query value, the
 // label and the content drawn when it is selected.
 import type { ComponentChildren } from 'preact';
+import { DesignEditor } from '../../documents/designEditor/DesignEditor';
 import type { TranslationKey } from '../../i18n';
 import { BackupTab } from '../../exchange/BackupTab';
 import { CompaniesTab } from './CompaniesTab';
@@ -19,7 +20,7 @@ export const settingsTabs: readonly SettingsTab[] = [
   { key: 'companies', label: 'settings:tabs.companies', render: () => <CompaniesTab /> },
   { key: 'company', label: 'settings:tabs.company', render: () => <CompanyTab /> },
   { key: 'invoice', label: 'settings:tabs.invoice', render: () => <InvoiceTab /> },
-  { key: 'design', label: 'settings:tabs.design', render: () => <TabPlaceholder /> },
+  { key: 'design', label: 'settings:tabs.design', render: () => <DesignEditor /> },
   { key: 'language', label: 'settings:tabs.language', render: () => <LanguageTab /> },
   { key: 'backup', label: 'settings:tabs.backup', render: () => <BackupTab /> },
 ];

@@ -1,0 +1,97 @@
+// The "Invoice Design" tab: the active company's design edited on a working
+// copy, every change shown at once on a sample invoice built from the
+// company's own details, the stamp and signature dragged on that preview,
+// and nothing stored before "Save".
+import { useMemo, useState } from 'preact/hooks';
+import { t } from '../../i18n';
+import { confirmAction } from '../../platform/host';
+import { DEFAULT_DESIGN, type InvoiceDesign, type SignatureOffset, type StampBox } from '../../records/design';
+import { DOCUMENT_LANGUAGES, type DocumentLanguage } from '../../records/money';
+import { update, useSettings } from '../../state/settings';
+import { Button } from '../../ui/Button';
+import { SelectField } from '../../ui/fields';
+import { useSave } from '../../ui/useSave';
+import { DocumentPage } from '../DocumentPage';
+import { ScaledPaper } from '../ScaledPaper';
+import { ColorCard, CompanyNameCard, PaperCard, SectionsCard, TextsCard } from './appearanceCards';
+import { sampleInvoice } from './sampleInvoice';
+import { SignoffCard } from './SignoffCard';
+import { WatermarkCard } from './WatermarkCard';
+import { designChanged, withSignatureOffset, withStampBox } from './workingCopy';
+import './designEditor.css';
+
+export function DesignEditor() {
+  const { settings } = useSettings();
+  const [design, setDesign] = useState<InvoiceDesign>(() => ({ ...settings.invoiceDesign }));
+  const [previewLanguage, setPreviewLanguage] = useState<DocumentLanguage>(settings.defaultInvoiceLanguage);
+  const [dropWhite, setDropWhite] = useState(true);
+  const { saving, save } = useSave();
+  const sample = useMemo(() => sampleInvoice(settings), [settings]);
+
+  const change = (fields: Partial<InvoiceDesign>) => setDesign((current) => ({ ...current, ...fields }));
+  const onStampChange = (box: StampBox) => setDesign((current) => withStampBox(current, box));
+  const onSignatureMove = (offset: SignatureOffset) => setDesign((current) => withSignatureOffset(current, offset));
+  const changed = designChanged(design, settings.invoiceDesign);
+  const stampMovable = design.showCompanyStamp && design.companyStampImage !== '';
+
+  const reset = async () => {
+    if (await confirmAction(t('settings:design.confirmReset'))) setDesign({ ...DEFAULT_DESIGN });
+  };
+  const store = () => save(() => update({ invoiceDesign: design }), () => {});
+
+  const cards = { design, change };
+  return (
+    <div class="design-layout">
+      <div class="design-controls stack">
+        <ColorCard {...cards} />
+        <CompanyNameCard {...cards} companyName={settings.companyName} companyNameArabic={settings.companyNameArabic} />
+        <PaperCard {...cards} />
+        <TextsCard {...cards} />
+        <WatermarkCard {...cards} hasLogo={settings.logo !== ''} />
+        <SignoffCard
+          {...cards}
+          replace={setDesign}
+          dropWhite={dropWhite}
+          onDropWhite={setDropWhite}
+          previewLanguage={previewLanguage}
+        />
+        <SectionsCard {...cards} />
+        <div class="row design-actions">
+          <Button variant="ghost" onClick={reset}>
+            {t('settings:design.reset')}
+          </Button>
+          <span class="spacer" />
+          <Button variant="primary" icon="check" disabled={saving || !changed} onClick={store}>
+            {t('common:actions.save')}
+          </Button>
+        </div>
+      </div>
+      <section class="card design-preview">
+        <header class="card-header">
+          <div>
+            <h3>{t('settings:design.preview')}</h3>
+            <p class="field-hint">{t('settings:design.previewHint')}</p>
+          </div>
+          <SelectField
+            aria-label={t('invoice:previewLanguage')}
+            options={DOCUMENT_LANGUAGES.map((code) => ({ value: code, label: t(`invoice:languages.${code}`) }))}
+            value={previewLanguage}
+            onChange={(code) => setPreviewLanguage(code as DocumentLanguage)}
+          />
+        </header>
+        <div class="design-preview-canvas">
+          <ScaledPaper design={design}>
+            <DocumentPage
+              invoice={sample}
+              settings={settings}
+              design={design}
+              language={previewLanguage}
+              onSignatureMove={onSignatureMove}
+              onStampChange={stampMovable ? onStampChange : undefined}
+            />
+          </ScaledPaper>
+        </div>
+      </section>
+    </div>
+  );
+}
