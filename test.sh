@@ -18,8 +18,9 @@ echo "== End-to-end tests"
 (cd e2e && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; } \
   && node_modules/.bin/tsc --noEmit && node_modules/.bin/vitest run --exclude 'desktop/**')
 
-echo "== Screen benchmarks, once on a small database"
+echo "== Browser benchmarks, once each (smoke)"
 node bench/list_screens.mjs --smoke
+node bench/design_editor.mjs --smoke
 
 echo "== Desktop tests (the real window under Xvfb)"
 (cd e2e && node_modules/.bin/vitest run desktop/)
