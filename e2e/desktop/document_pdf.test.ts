@@ -2,8 +2,10 @@
 // printing, as "Save as PDF" does it), checked with poppler's tools.
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { launchBrowser, openApp, serve } from '../support/app';
 import {
   embeddedFonts,
+  inkCentreMm,
   pageCount,
   pageSizeMm,
   plainText,
@@ -16,6 +18,7 @@ import { DesktopDriver, freshHome, startXvfb, waitFor, type Display } from './su
 let display: Display;
 let driver: DesktopDriver;
 let files: string;
+let configHome: string;
 let companyId: number;
 let customerId: number;
 const today = new Date().toISOString().slice(0, 10);
@@ -29,7 +32,8 @@ async function ok<T>(op: string, args: Record<string, unknown> = {}): Promise<T>
 beforeAll(async () => {
   display = await startXvfb();
   const home: Record<string, string> = { ...freshHome(), DISPLAY: display.name };
-  files = join(home.XDG_CONFIG_HOME, '..');
+  configHome = home.XDG_CONFIG_HOME;
+  files = join(configHome, '..');
   driver = await DesktopDriver.start(home);
   await waitFor('the frame', async () =>
     (await driver.execute<boolean>("return document.querySelector('[data-testid=frame]') !== null")) || undefined,
@@ -61,7 +65,7 @@ interface Printed {
  * Shows a new invoice and prints it to a PDF as the desktop's Save as PDF
  * does. Gives the file and the page rule in force.
  */
-async function printInvoice(name: string, { language, design, lines = 1 }: Printed): Promise<{ path: string; rule: string }> {
+async function printInvoice(name: string, { language, design, lines = 1 }: Printed): Promise<{ path: string; rule: string; id: number }> {
   const base = await ok<Record<string, unknown>>('defaultDesign');
   await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...base, ...design } } });
   const id = await ok<number>('createInvoice', {
@@ -97,7 +101,7 @@ async function printInvoice(name: string, { language, design, lines = 1 }: Print
     document.querySelector('.page-actions .btn-primary').click();`);
   const path = join(files, `${name}.pdf`);
   await ok('printToPdf', { path });
-  return { path, rule: await driver.execute<string>("return document.getElementById('invoice-page-style').textContent") };
+  return { path, rule: await driver.execute<string>("return document.getElementById('invoice-page-style').textContent"), id };
 }
 
 /**
@@ -158,4 +162,52 @@ describe('desktop printing of the invoice view', () => {
     // Arabic lines: it keeps neither table rows nor a cell's lines together.)
     expect(wordsInMargins(pages, 34)).toEqual([]);
   });
+
+  test('a freely placed stamp prints within 1 mm of the same spot beside the signature as in Chromium', async () => {
+    // A magenta ring, found again on the printed pages by its colour.
+    const stamp = await driver.execute<string>(`const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 200;
+      const context = canvas.getContext('2d');
+      context.strokeStyle = '#ff00ff';
+      context.lineWidth = 16;
+      context.arc(100, 100, 80, 0, Math.PI * 2);
+      context.stroke();
+      return canvas.toDataURL('image/png');`);
+    const design = {
+      paperSize: 'A4', showSignature: true, showCompanyStamp: true, companyStampImage: stamp,
+      companyStampPlacement: 'free', stampX: 52.5, stampY: -14, stampWidth: 30, stampRotation: 20,
+    };
+    const { path, id } = await printInvoice('free-stamp', { language: 'en', design, lines: 3 });
+    // The stamp is placed against the sign-off area, so it is found from the
+    // signature's label: the two engines lay out the lines above it a little
+    // differently (table rows snap to other pixels), which moves the whole
+    // sign-off area, stamp and signature alike.
+    const fromSignature = (pdf: string) => {
+      const stampAt = inkCentreMm(pdf, [255, 0, 255]);
+      const label = printedPages(pdf)[0].words.find((word) => word.text === 'Authorized')!;
+      const mm = (pt: number) => (pt * 25.4) / 72;
+      return { x: stampAt.x - mm(label.xMin), y: stampAt.y - mm(label.yMin) };
+    };
+    const desktop = fromSignature(path);
+
+    // The same invoice from the same data folder, printed by Chromium.
+    const served = await serve(configHome);
+    const browser = await launchBrowser();
+    try {
+      const page = await openApp(browser, served, `/invoices/${id}`);
+      await page.locator('.invoice-paper').waitFor();
+      await page.evaluate(() => {
+        window.print = () => {};
+      });
+      await page.getByRole('button', { name: 'Print / PDF' }).click();
+      await page.evaluate(() => document.fonts.ready);
+      const chromiumPdf = join(files, 'free-stamp-chromium.pdf');
+      await page.pdf({ path: chromiumPdf, preferCSSPageSize: true, printBackground: true });
+      const chromium = fromSignature(chromiumPdf);
+      expect(Math.hypot(desktop.x - chromium.x, desktop.y - chromium.y)).toBeLessThan(1);
+    } finally {
+      await browser.close();
+      await served.stop();
+    }
+  }, 120_000);
 });

@@ -1,5 +1,6 @@
 // Reading printed PDF files back with poppler's tools.
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 
 const run = (tool: string, ...args: string[]) => execFileSync(tool, args, { encoding: 'utf8' });
 
@@ -89,4 +90,29 @@ export function wordsInMargins(pages: PrintedPage[], marginPt: number): string[]
       .filter((w) => (w.yMin + w.yMax) / 2 < marginPt || (w.yMin + w.yMax) / 2 > page.height - marginPt)
       .map((w) => `page ${index + 1}: ${w.text} at ${w.yMin.toFixed(0)}–${w.yMax.toFixed(0)} pt`),
   );
+}
+
+/**
+ * The middle, in mm from the page's top-left corner, of the pixels on the
+ * first page that are close to the colour `rgb` (the page rendered at 100 dpi).
+ */
+export function inkCentreMm(path: string, rgb: [number, number, number]): { x: number; y: number } {
+  const dpi = 100;
+  const prefix = path.replace(/\.pdf$/, '') + '-page1';
+  execFileSync('pdftoppm', ['-r', String(dpi), '-f', '1', '-l', '1', '-singlefile', path, prefix]);
+  const image = readFileSync(`${prefix}.ppm`);
+  // A binary PPM: "P6", width, height and the largest value, then RGB bytes.
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(image.subarray(0, 40).toString('latin1'))!;
+  const width = Number(header[1]);
+  const pixels = image.subarray(header[0].length);
+  let [sumX, sumY, count] = [0, 0, 0];
+  for (let at = 0, i = 0; at < pixels.length; at += 3, i++) {
+    if (Math.abs(pixels[at] - rgb[0]) + Math.abs(pixels[at + 1] - rgb[1]) + Math.abs(pixels[at + 2] - rgb[2]) > 90) continue;
+    sumX += i % width;
+    sumY += Math.floor(i / width);
+    count++;
+  }
+  if (count === 0) throw new Error(`No ink of rgb(${rgb.join(', ')}) on the first page of ${path}`);
+  const mm = (px: number) => ((px + 0.5) * 25.4) / dpi;
+  return { x: mm(sumX / count), y: mm(sumY / count) };
 }
