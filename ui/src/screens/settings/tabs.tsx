@@ -8,7 +8,6 @@ import { CompaniesTab } from './CompaniesTab';
 import { CompanyTab } from './CompanyTab';
 import { InvoiceTab } from './InvoiceTab';
 import { LanguageTab } from './LanguageTab';
-import { TabPlaceholder } from './TabPlaceholder';
 
 export interface SettingsTab {
   key: string;
