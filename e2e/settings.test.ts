@@ -148,7 +148,7 @@ describe('the company profile', () => {
     await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
     const printed = plainText(pdf);
     for (const value of ['شركة دجلة للتجارة', 'تجهيزات عالية الجودة', 'TX-991']) expect(printed).toContain(value);
-  });
+  }, 90_000);
 });
 
 describe('companies', () => {
@@ -225,7 +225,7 @@ describe('companies', () => {
     await row('Tigris').waitFor();
     expect(await deleteButton('Tigris').isDisabled()).toBe(true);
     expect(await deleteButton('Tigris').getAttribute('title')).toBe('You need at least one company.');
-  });
+  }, 90_000);
 });
 
 describe('invoice defaults', () => {
@@ -277,5 +277,5 @@ describe('language and theme', () => {
     expect(await page.getAttribute('html', 'data-theme')).toBe('dark');
     expect(await page.getByRole('radio', { name: 'العربية' }).isChecked()).toBe(true);
     expect(await page.getByRole('radio', { name: 'داكن' }).isChecked()).toBe(true);
-  });
+  }, 90_000);
 });

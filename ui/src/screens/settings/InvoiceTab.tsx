@@ -6,8 +6,6 @@ import { correctInvoiceDefaults, invoiceDefaultFields } from './invoiceDefaults'
 import { SettingsCard } from './SettingsCard';
 import { useWorkingCopy } from './useWorkingCopy';
 
-/** A document number kept left to right inside a sentence of either direction. */
-const isolated = (number: string) => `\u2066${number}\u2069`;
 
 const currencyOptions = () => CURRENCIES.map((currency) => ({ value: currency.code, label: t(currency.labelKey) }));
 const languageOptions = () =>
@@ -21,14 +19,17 @@ export function InvoiceTab() {
     onChange: (value: number) => set(name, value),
   });
 
+  // Proposals have no number length of their own; they share the invoices'.
+  const example = (prefix: string, next: number) =>
+    // Isolated, so the number reads left to right inside a sentence of either direction.
+    `\u2066${formatDocumentNumber(prefix, next, copy.invoiceNumberLength)}\u2069`;
+
   return (
     <SettingsCard title={t('settings:invoice.title')} saving={saving} onSave={() => void save(correctInvoiceDefaults)}>
       <div class="grid grid-3">
         <TextInput
           label={t('settings:invoice.prefix')}
-          hint={t('settings:invoice.example', {
-            example: isolated(formatDocumentNumber(copy.invoicePrefix, copy.nextInvoiceNumber, copy.invoiceNumberLength)),
-          })}
+          hint={t('settings:invoice.example', { example: example(copy.invoicePrefix, copy.nextInvoiceNumber) })}
           dir="ltr"
           {...text('invoicePrefix')}
         />
@@ -53,9 +54,7 @@ export function InvoiceTab() {
         <h3 class="settings-section">{t('settings:invoice.proposalsTitle')}</h3>
         <TextInput
           label={t('settings:invoice.proposalPrefix')}
-          hint={t('settings:invoice.proposalExample', {
-            example: isolated(formatDocumentNumber(copy.proposalPrefix, copy.nextProposalNumber, copy.invoiceNumberLength)),
-          })}
+          hint={t('settings:invoice.proposalExample', { example: example(copy.proposalPrefix, copy.nextProposalNumber) })}
           dir="ltr"
           {...text('proposalPrefix')}
         />
