@@ -6,7 +6,7 @@ import { Icon, type IconName } from '../ui/Icon';
 import { toast } from '../ui/toasts';
 import logo from '../../assets/logo.svg';
 import badge from '../../assets/powered-by-zephrane.png';
-import { isWithin, navigate, useLocation } from '../state/router';
+import { isWithin, mayLeave, navigate, useLocation } from '../state/router';
 
 const entries: ReadonlyArray<{ target: string; label: TranslationKey; icon: IconName }> = [
   { target: '/', label: 'common:navigation.dashboard', icon: 'dashboard' },
@@ -22,7 +22,13 @@ const entries: ReadonlyArray<{ target: string; label: TranslationKey; icon: Icon
 function CompanySwitcher() {
   const { settings, companies } = useSettings();
   const active = companies.find((company) => company.id === settings.activeCompanyId);
-  const choose = async (id: number) => {
+  const choose = async (select: HTMLSelectElement) => {
+    const id = Number(select.value);
+    // Switching draws every screen anew: a held screen (unsaved changes) may refuse.
+    if (!(await mayLeave())) {
+      select.value = String(settings.activeCompanyId);
+      return;
+    }
     try {
       await switchCompany(id);
       navigate('/');
@@ -43,7 +49,7 @@ function CompanySwitcher() {
         <select
           aria-label={t('settings:companies.activeCompany')}
           value={String(settings.activeCompanyId)}
-          onChange={(event) => void choose(Number(event.currentTarget.value))}
+          onChange={(event) => void choose(event.currentTarget)}
         >
           {companies.map((company) => (
             <option key={company.id} value={String(company.id)}>

@@ -1,17 +1,16 @@
 // The route table: every interface path and the screen drawn for it.
-// Screens not built yet show a placeholder page with their title.
 import type { ComponentChildren } from 'preact';
 import { InvoiceView } from '../documents/InvoiceView';
 import { ProposalView } from '../documents/ProposalView';
 import { CustomersScreen } from '../screens/customers/CustomersScreen';
 import { DashboardScreen } from '../screens/dashboard/DashboardScreen';
+import { DocumentEditor } from '../screens/editor/DocumentEditor';
 import { InvoicesScreen } from '../screens/invoices/InvoicesScreen';
 import { ProductsScreen } from '../screens/products/ProductsScreen';
 import { ProposalsScreen } from '../screens/proposals/ProposalsScreen';
 import { ReportsScreen } from '../screens/reports/ReportsScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
 import { About } from './About';
-import { PlaceholderPage } from './PlaceholderPage';
 import { matchPath } from '../state/router';
 
 export interface Route {
@@ -22,13 +21,13 @@ export interface Route {
 export const routes: Route[] = [
   { path: '/', render: () => <DashboardScreen /> },
   { path: '/invoices', render: () => <InvoicesScreen /> },
-  { path: '/invoices/new', render: () => <PlaceholderPage title="invoice:create" /> },
+  { path: '/invoices/new', render: () => <DocumentEditor key="invoice-new" kind="invoice" /> },
   { path: '/invoices/:id', render: ({ id }) => <InvoiceView id={Number(id)} /> },
-  { path: '/invoices/:id/edit', render: () => <PlaceholderPage title="invoice:edit" /> },
+  { path: '/invoices/:id/edit', render: ({ id }) => <DocumentEditor key={`invoice-${id}`} kind="invoice" id={Number(id)} /> },
   { path: '/proposals', render: () => <ProposalsScreen /> },
-  { path: '/proposals/new', render: () => <PlaceholderPage title="proposal:create" /> },
+  { path: '/proposals/new', render: () => <DocumentEditor key="proposal-new" kind="proposal" /> },
   { path: '/proposals/:id', render: ({ id }) => <ProposalView id={Number(id)} /> },
-  { path: '/proposals/:id/edit', render: () => <PlaceholderPage title="proposal:edit" /> },
+  { path: '/proposals/:id/edit', render: ({ id }) => <DocumentEditor key={`proposal-${id}`} kind="proposal" id={Number(id)} /> },
   { path: '/customers', render: () => <CustomersScreen /> },
   { path: '/products', render: () => <ProductsScreen /> },
   { path: '/reports', render: () => <ReportsScreen /> },

@@ -17,15 +17,17 @@ type TextField<Fields> = { [Name in keyof Fields]: Fields[Name] extends string ?
 
 interface Options<Fields> {
   initial(): Fields;
-  /** The record being edited; absent when adding one to the active company. */
+  /** The record being edited; absent when adding one. */
   id?: number;
+  /** The company a new record is added to; the active company when absent. */
+  companyId?: number;
   create(companyId: number, fields: Fields): Promise<number>;
   update(id: number, fields: Fields): Promise<unknown>;
   /** Receives the saved record's id (the new id when adding). */
   onSaved(id: number): void;
 }
 
-export function useRecordForm<Fields extends NamedFields>({ initial, id, create, update, onSaved }: Options<Fields>) {
+export function useRecordForm<Fields extends NamedFields>({ initial, id, companyId, create, update, onSaved }: Options<Fields>) {
   const [form, setForm] = useState<Fields>(initial);
   const [nameError, setNameError] = useState<string | undefined>(undefined);
   const { saving, save } = useSave();
@@ -52,7 +54,7 @@ export function useRecordForm<Fields extends NamedFields>({ initial, id, create,
     setNameError(undefined);
     const fields = { ...form, name: name || nameArabic };
     const write = async () => {
-      if (id === undefined) return create(activeCompanyId(), fields);
+      if (id === undefined) return create(companyId ?? activeCompanyId(), fields);
       await update(id, fields);
       return id;
     };

@@ -25,14 +25,64 @@ export function parseLocation(fragment: string): Location {
 
 const current = observable<Location>(parseLocation(typeof window === 'undefined' ? '' : window.location.hash));
 
-function sync(): void {
+/** Asked before the user leaves the current screen; resolves true to let them go. */
+export type LeaveGuard = () => Promise<boolean>;
+
+let leaveGuard: LeaveGuard | null = null;
+
+/**
+ * Holds the current screen (a form with unsaved changes) until `guard`
+ * agrees to let the user leave by a link, the history or `mayLeave`.
+ * Returns the release, which a screen calls when it closes.
+ */
+export function holdScreen(guard: LeaveGuard): () => void {
+  leaveGuard = guard;
+  return () => {
+    if (leaveGuard === guard) leaveGuard = null;
+  };
+}
+
+/** True when no screen is held, or its guard lets the user leave. */
+export function mayLeave(): Promise<boolean> {
+  return leaveGuard ? leaveGuard() : Promise.resolve(true);
+}
+
+const urlOf = (href: string) => `${window.location.pathname}${window.location.search}#${href}`;
+
+// Moving through the history fires both popstate and hashchange: one question is enough.
+let asking = false;
+
+async function sync(): Promise<void> {
   const next = parseLocation(window.location.hash);
-  if (next.href !== current.get().href) current.set(next);
+  if (asking || next.href === current.get().href) return;
+  if (leaveGuard) {
+    asking = true;
+    const leave = await mayLeave().finally(() => {
+      asking = false;
+    });
+    if (!leave) {
+      // The history has moved already: write the held screen's entry again.
+      window.history.pushState(null, '', urlOf(current.get().href));
+      return;
+    }
+  }
+  current.set(next);
+}
+
+/** A plain click on an in-page link ("#/…") while a screen is held asks before following it. */
+async function guardLink(event: MouseEvent): Promise<void> {
+  if (!leaveGuard || event.defaultPrevented || event.button !== 0) return;
+  if (event.metaKey || event.ctrlKey || event.shiftKey || event.altKey) return;
+  const link = (event.target as Element | null)?.closest?.('a[href^="#"]');
+  if (!link) return;
+  event.preventDefault();
+  if (await mayLeave()) navigate(link.getAttribute('href')!.slice(1));
 }
 
 if (typeof window !== 'undefined') {
-  window.addEventListener('hashchange', sync);
-  window.addEventListener('popstate', sync);
+  window.addEventListener('hashchange', () => void sync());
+  window.addEventListener('popstate', () => void sync());
+  document.addEventListener('click', (event) => void guardLink(event));
 }
 
 export function getLocation(): Location {
@@ -42,7 +92,7 @@ export function getLocation(): Location {
 /** Goes to `to` (a path with an optional query); `replace` keeps the history length. */
 export function navigate(to: string, options: { replace?: boolean } = {}): void {
   const target = parseLocation(to);
-  const url = `${window.location.pathname}${window.location.search}#${target.href}`;
+  const url = urlOf(target.href);
   if (options.replace) window.history.replaceState(null, '', url);
   else if (target.href !== current.get().href) window.history.pushState(null, '', url);
   current.set(target);

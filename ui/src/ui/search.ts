@@ -4,7 +4,22 @@
  * are skipped.
  */
 export function matchesSearch(query: string, ...texts: Array<string | null | undefined>): boolean {
-  const needle = query.trim().toLowerCase();
-  if (!needle) return true;
-  return texts.some((text) => typeof text === 'string' && text.toLowerCase().includes(needle));
+  return searchKey(...texts).includes(searchNeedle(query));
+}
+
+/** The query as the rule compares it. */
+export function searchNeedle(query: string): string {
+  return query.trim().toLowerCase();
+}
+
+/**
+ * A row's texts as one text that contains a needle exactly when one of the
+ * texts does: lists searched on every keystroke build it once per row.
+ */
+export function searchKey(...texts: Array<string | null | undefined>): string {
+  // A separator no typed query holds, so no match spans two texts.
+  return texts
+    .filter((text): text is string => typeof text === 'string')
+    .map((text) => text.toLowerCase())
+    .join('\u0000');
 }

@@ -9,20 +9,24 @@ import { toast } from './toasts';
 export interface Save {
   /** True while a write runs. */
   saving: boolean;
-  /** Runs the write and hands its answer to `onSaved`; never rejects. */
-  save<Answer>(write: () => Promise<Answer>, onSaved: (answer: Answer) => void): Promise<void>;
+  /**
+   * Runs the write and hands its answer to `onSaved`; never rejects. A failure
+   * is toasted unless `claim` takes its text (to show it under a field) and returns true.
+   */
+  save<Answer>(write: () => Promise<Answer>, onSaved: (answer: Answer) => void, claim?: (failure: string) => boolean): Promise<void>;
 }
 
 export function useSave(): Save {
   const [saving, setSaving] = useState(false);
-  const save = async <Answer,>(write: () => Promise<Answer>, onSaved: (answer: Answer) => void) => {
+  const save = async <Answer,>(write: () => Promise<Answer>, onSaved: (answer: Answer) => void, claim?: (failure: string) => boolean) => {
     setSaving(true);
     try {
       const answer = await write();
       toast.success(t('common:messages.saved'));
       onSaved(answer);
     } catch (failure) {
-      toast.error(errorText(failure));
+      const text = errorText(failure);
+      if (!claim?.(text)) toast.error(text);
     } finally {
       setSaving(false);
     }

@@ -18,13 +18,15 @@ const blank: CustomerFields = {
 interface Props {
   /** The customer to edit; absent to add one. */
   customer?: Customer | null;
+  /** The company a new customer joins; the active company when absent. */
+  companyId?: number;
   onClose(): void;
   /** Receives the saved customer's id (the new id when adding). */
   onSaved(customerId: number): void;
 }
 
 /** The add / edit form of a customer. */
-export function CustomerDialog({ customer, onClose, onSaved }: Props) {
+export function CustomerDialog({ customer, companyId, onClose, onSaved }: Props) {
   const { text, nameError, saving, submit } = useRecordForm<CustomerFields>({
     initial: () => {
       const start = { ...blank };
@@ -32,6 +34,7 @@ export function CustomerDialog({ customer, onClose, onSaved }: Props) {
       return start;
     },
     id: customer?.id,
+    companyId,
     create: createCustomer,
     update: updateCustomer,
     onSaved,

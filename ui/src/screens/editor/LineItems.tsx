@@ -1,0 +1,170 @@
+// The items card: one row per line, then Add line, the product picker and
+// the item import. Rows are memoised and their handlers stable, so a
+// keystroke in one line of a long draft redraws that line and the totals only.
+import type { ComponentChildren } from 'preact';
+import { memo } from 'preact/compat';
+import { useEffect, useRef } from 'preact/hooks';
+import { currentLanguage, t } from '../../i18n';
+import type { DraftItem } from '../../records/invoices';
+import { formatAmount, lineTotal } from '../../records/money';
+import type { Product } from '../../records/products';
+import { Button } from '../../ui/Button';
+import { DecimalField } from '../../ui/fields';
+import { SearchPicker } from '../../ui/SearchPicker';
+import type { LineValues } from './draft';
+
+/** The line operations, stable for the life of the editor. */
+export interface LineActions {
+  change(key: string, changes: LineValues): void;
+  remove(key: string): void;
+  /** Appends a new line; `focus` puts the caret in its description. */
+  add(focus?: boolean): void;
+  addProduct(product: Product): void;
+}
+
+interface Props {
+  items: readonly DraftItem[];
+  currency: string;
+  products: readonly Product[];
+  actions: LineActions;
+  error?: string;
+  /** The key of a line whose description should take the focus once drawn. */
+  focusKey: string | null;
+  /** More footer buttons (the item import). */
+  extra?: ComponentChildren;
+}
+
+export function LineItems({ items, currency, products, actions, error, focusKey, extra }: Props) {
+  const body = useRef<HTMLTableSectionElement>(null);
+  useEffect(() => {
+    if (focusKey) body.current?.querySelector<HTMLInputElement>(`tr[data-key="${focusKey}"] input`)?.focus();
+  }, [focusKey]);
+  const language = currentLanguage();
+  const lastKey = items[items.length - 1]?.key;
+
+  return (
+    <section class="card">
+      <div class="card-header">
+        <h2>{t('invoice:items')}</h2>
+        {error && <span class="field-error">{error}</span>}
+      </div>
+      <div class="table-wrap">
+        <table class="data-table line-items">
+          <thead>
+            <tr>
+              <th class="col-position">#</th>
+              <th class="col-description">{t('invoice:description')}</th>
+              <th class="col-quantity">{t('invoice:quantity')}</th>
+              <th class="col-price">{t('invoice:unitPrice')}</th>
+              <th class="col-total align-end">{t('invoice:lineTotal')}</th>
+              <th class="col-remove" />
+            </tr>
+          </thead>
+          <tbody ref={body}>
+            {items.map((line, index) => (
+              <LineRow
+                key={line.key}
+                line={line}
+                position={index + 1}
+                currency={currency}
+                language={language}
+                last={line.key === lastKey}
+                actions={actions}
+              />
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <div class="line-items-footer">
+        <Button icon="plus" onClick={() => actions.add()}>
+          {t('invoice:addItem')}
+        </Button>
+        {products.length > 0 && (
+          <SearchPicker
+            class="product-picker"
+            entries={products}
+            value={null}
+            entryKey={(product) => product.id}
+            label={(product) => `${(language === 'ar' && product.nameArabic) || product.name} — ${formatAmount(product.unitPrice, currency)}`}
+            searchTexts={(product) => [product.name, product.nameArabic, product.description]}
+            onChoose={(product) => product && actions.addProduct(product)}
+            placeholder={t('invoice:addProduct')}
+            noResults={t('common:messages.noResults')}
+          />
+        )}
+        <span class="spacer" />
+        {extra}
+      </div>
+    </section>
+  );
+}
+
+interface RowProps {
+  line: DraftItem;
+  position: number;
+  currency: string;
+  /** The interface language: its texts are drawn in the row. */
+  language: string;
+  last: boolean;
+  actions: LineActions;
+}
+
+const LineRow = memo(function LineRow({ line, position, currency, last, actions }: RowProps) {
+  const { key } = line;
+  return (
+    <tr data-key={key}>
+      <td class="col-position muted">{position}</td>
+      <td class="col-description">
+        <div class="line-descriptions">
+          <input
+            type="text"
+            class="input"
+            dir="auto"
+            placeholder={t('invoice:description')}
+            aria-label={t('invoice:description')}
+            value={line.description}
+            onInput={(event) => actions.change(key, { description: event.currentTarget.value })}
+          />
+          <input
+            type="text"
+            class="input"
+            dir="rtl"
+            lang="ar"
+            placeholder={t('invoice:descriptionArabic')}
+            aria-label={t('invoice:descriptionArabic')}
+            value={line.descriptionArabic}
+            onInput={(event) => actions.change(key, { descriptionArabic: event.currentTarget.value })}
+          />
+        </div>
+      </td>
+      <td class="col-quantity">
+        <DecimalField aria-label={t('invoice:quantity')} value={line.quantity} onChange={(quantity) => actions.change(key, { quantity })} />
+      </td>
+      <td class="col-price">
+        <DecimalField
+          aria-label={t('invoice:unitPrice')}
+          value={line.unitPrice}
+          onChange={(unitPrice) => actions.change(key, { unitPrice })}
+          onKeyDown={(event) => {
+            // Enter in the last line's price writes the next line.
+            if (last && event.key === 'Enter' && !event.isComposing) {
+              event.preventDefault();
+              actions.add(true);
+            }
+          }}
+        />
+      </td>
+      <td class="col-total align-end num line-total">{formatAmount(lineTotal(line.quantity, line.unitPrice, currency), currency)}</td>
+      <td class="col-remove">
+        <Button
+          variant="ghost"
+          size="sm"
+          icon="trash"
+          title={t('invoice:removeItem')}
+          aria-label={t('invoice:removeItem')}
+          onClick={() => actions.remove(key)}
+        />
+      </td>
+    </tr>
+  );
+});
