@@ -2,7 +2,7 @@
 // companies of different sizes; customers and products named in English and
 // Arabic; invoices of 1-20 lines in three currencies and every status, with
 // payments that agree with their status; proposals, some converted into
-// invoices. Stored figures follow the money rules, so the database is one the
+// invoices. Company 1 has 10,000 customers and 10,000 products. Stored figures follow the money rules, so the database is one the
 // application itself could have written. Deterministic for a given size.
 //
 // Usage: generate_data FILE [invoices=100000] [seed=7]
@@ -138,11 +138,14 @@ int main(int argc, char** argv) {
         double price;
     };
     const int totalDays = 6 * 365 - 17;  // 2021-01-01 .. 2026-12-14
+    const long firstCompanyParties = 10000;  // customers and products of company 1
     long lines = 0, payments = 0, proposals = 0;
     for (int c = 0; c < 4; ++c) {
         const std::int64_t companyId = c + 1;
         const long invoices = static_cast<long>(invoiceCount * share[c]);
-        const long customerCount = std::max(20L, invoices / 50);
+        // The first company is the one with years of data: pickers and lists must stay instant with it.
+        const long customerCount = c == 0 ? firstCompanyParties : std::max(20L, invoices / 50);
+        const long productCount = c == 0 ? firstCompanyParties : 200;
         std::vector<std::int64_t> customers;
         for (long i = 0; i < customerCount; ++i) {
             const auto f = uniform(0, 23), s = uniform(0, 7);
@@ -159,7 +162,7 @@ int main(int argc, char** argv) {
                                     .run());
         }
         std::vector<Product> products;
-        for (int i = 0; i < 200; ++i) {
+        for (long i = 0; i < productCount; ++i) {
             const auto k = uniform(0, 9);
             Product p{0, std::string(productEn[k]) + " " + std::to_string(i), std::string(productAr[k]) + " " + std::to_string(i),
                       static_cast<double>(uniform(1, 50000)) / (chance(0.5) ? 100 : 1)};
