@@ -1,0 +1,270 @@
+// The invoice and proposal editor in Chromium against the browser host: one
+// served app for the file, each test writing its own customers and documents.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
+import type { InvoiceWithItems } from '../ui/src/records/invoices';
+import { formatMoney } from '../ui/src/records/money';
+import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+
+// Each test writes a whole document through the interface: room for a busy machine.
+vi.setConfig({ testTimeout: 120_000 });
+
+let app: ServedApp;
+let browser: Browser;
+let page: Page;
+
+beforeAll(async () => {
+  app = await serve();
+  browser = await launchBrowser();
+  page = await openApp(browser, app);
+  await page.getByTestId('frame').waitFor();
+});
+afterAll(async () => {
+  await browser?.close();
+  expect(await app?.stop()).toBe(0);
+});
+
+async function addCustomer(name: string): Promise<number> {
+  const customer = { name, nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' };
+  return op<number>(page, 'createCustomer', { companyId: 1, customer });
+}
+
+async function addProduct(name: string, nameArabic: string, unitPrice: number): Promise<number> {
+  return op<number>(page, 'createProduct', { companyId: 1, product: { name, nameArabic, description: '', unit: 'piece', unitPrice } });
+}
+
+function draft(customerId: number, items: Array<{ description: string; quantity: number; unitPrice: number }>) {
+  return {
+    quotationNumber: '', invoiceDate: '2025-03-01', dueDate: '', customerId, currency: 'USD', language: 'en',
+    items: items.map((item, i) => ({ key: `k${i}`, productId: null, descriptionArabic: '', ...item })),
+    discount: 0, taxRate: 0, notes: '', notesArabic: '',
+  };
+}
+
+const go = (path: string) =>
+  page.evaluate((to) => {
+    window.location.hash = to;
+  }, path);
+
+/** Opens a fresh editor at `path` (leaving the last one, changed or not) and waits until it can be written in. */
+async function openEditor(path: string): Promise<void> {
+  await go('/about');
+  const about = page.getByRole('heading', { name: 'About' });
+  await about.or(page.getByRole('dialog')).first().waitFor();
+  if (await page.getByRole('dialog').isVisible()) await page.getByRole('button', { name: 'Confirm' }).click();
+  await about.waitFor();
+  await go(path);
+  await page.locator('.line-items tbody tr').first().waitFor();
+}
+
+const hash = () => page.evaluate(() => window.location.hash);
+const lines = () => page.locator('.line-items tbody tr');
+const line = (index: number) => lines().nth(index);
+const shownTotal = (name: string) => page.locator(`[data-total="${name}"]`).textContent();
+const numberField = () => page.getByLabel('Invoice Number');
+const fieldError = (label: string) => page.locator('.field', { hasText: label }).locator('.field-error');
+const save = () => page.getByRole('button', { name: 'Save Invoice' }).click();
+
+async function writeLine(index: number, description: string, quantity: string, price: string): Promise<void> {
+  await line(index).getByLabel('Description', { exact: true }).fill(description);
+  await line(index).getByLabel('Qty').fill(quantity);
+  await line(index).getByLabel('Price').fill(price);
+}
+
+async function chooseCustomer(name: string): Promise<void> {
+  const picker = page.getByRole('combobox', { name: 'Customer' });
+  await picker.click();
+  await picker.fill(name);
+  await page.getByRole('option', { name }).click();
+}
+
+async function addProductLine(search: string): Promise<void> {
+  const picker = page.getByRole('combobox', { name: 'Add from products…' });
+  await picker.click();
+  await picker.fill(search);
+  await picker.press('Enter');
+}
+
+/** Waits for the editor to hand over to the saved document's view; resolves to its id. */
+async function savedId(kind: 'invoices' | 'proposals'): Promise<number> {
+  await page.waitForFunction((k) => new RegExp(`^#/${k}/\\d+$`).test(window.location.hash), kind);
+  return Number((await hash()).split('/')[2]);
+}
+
+describe('the invoice editor', () => {
+  test('writes an invoice from nothing to the printed view, with the totals shown while writing', async () => {
+    await addProduct('Desk', 'مكتب', 250);
+    await addProduct('Lamp', 'مصباح', 19.99);
+    await openEditor('/invoices/new');
+    await expect.poll(() => numberField().inputValue()).toBe('INV-00001');
+
+    // A customer made from the picker's own dialog is chosen at once.
+    await page.getByRole('button', { name: 'New customer' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByLabel('Name - English').fill('Nour Trading');
+    await dialog.getByRole('button', { name: 'Save', exact: true }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await expect.poll(() => page.getByRole('combobox', { name: 'Customer' }).inputValue()).toBe('Nour Trading');
+
+    await page.getByLabel('Currency').selectOption('USD');
+    await addProductLine('desk');
+    await addProductLine('مصباح');
+    await page.getByRole('button', { name: 'Add line' }).click();
+    await writeLine(2, 'Installation', '3', '12.5');
+    await line(1).getByLabel('Qty').fill('2');
+    await page.getByLabel('Discount').fill('10');
+    await page.getByLabel('Tax rate (%)').fill('15');
+
+    expect(await lines().count()).toBe(3);
+    // 250 + 2 × 19.99 + 3 × 12.5 = 327.48; less 10 is 317.48; tax 47.622 rounds to 47.62.
+    await expect.poll(() => shownTotal('total')).toBe(formatMoney(365.1, 'USD', 'en'));
+    const shown = { subtotal: await shownTotal('subtotal'), tax: await shownTotal('tax'), total: await shownTotal('total') };
+    expect(shown).toEqual({ subtotal: formatMoney(327.48, 'USD', 'en'), tax: formatMoney(47.62, 'USD', 'en'), total: formatMoney(365.1, 'USD', 'en') });
+
+    await save();
+    const id = await savedId('invoices');
+    const stored = await op<InvoiceWithItems>(page, 'getInvoice', { invoiceId: id });
+    expect({
+      subtotal: formatMoney(stored.subtotal, 'USD', 'en'),
+      tax: formatMoney(stored.tax, 'USD', 'en'),
+      total: formatMoney(stored.total, 'USD', 'en'),
+    }).toEqual(shown);
+    expect(stored).toMatchObject({ invoiceNumber: 'INV-00001', status: 'draft', discount: 10, taxRate: 15 });
+    expect(stored.customer?.name).toBe('Nour Trading');
+    expect(stored.items.map((item) => [item.description, item.descriptionArabic, item.quantity, item.unitPrice])).toEqual([
+      ['Desk', 'مكتب', 1, 250],
+      ['Lamp', 'مصباح', 2, 19.99],
+      ['Installation', '', 3, 12.5],
+    ]);
+    // The printed page shows the same total.
+    await expect.poll(() => page.locator('.doc-totals').textContent()).toContain(shown.total!);
+
+    // The editor was replaced: Back leaves the view for the page before the editor.
+    await page.goBack();
+    await expect.poll(hash).not.toBe('#/invoices/new');
+  });
+
+  test('shows every field error at once and saves nothing while one is left', async () => {
+    await openEditor('/invoices/new');
+    await expect.poll(() => numberField().inputValue()).not.toBe('');
+    await numberField().fill('  ');
+    await save();
+    expect(await fieldError('Customer').textContent()).toBe('Please select a customer');
+    expect(await page.locator('.card-header .field-error').textContent()).toBe('Add at least one item with a description');
+    expect(await fieldError('Invoice Number').textContent()).toBe('This field is required');
+    expect(await hash()).toBe('#/invoices/new');
+  });
+
+  test('counts a price-only line while writing and drops it on saving; an Arabic-only line keeps its text', async () => {
+    await addCustomer('Price Only Co');
+    await openEditor('/invoices/new');
+    await chooseCustomer('Price Only Co');
+    await writeLine(0, 'Paper', '1', '10');
+    await page.getByRole('button', { name: 'Add line' }).click();
+    await line(1).getByLabel('Price').fill('5');
+    await page.getByRole('button', { name: 'Add line' }).click();
+    await line(2).getByLabel('Description (Arabic)').fill('  ورق  ');
+    await line(2).getByLabel('Price').fill('2');
+    await expect.poll(() => shownTotal('subtotal')).toBe(formatMoney(17, 'IQD', 'en'));
+
+    await save();
+    const stored = await op<InvoiceWithItems>(page, 'getInvoice', { invoiceId: await savedId('invoices') });
+    expect(stored.subtotal).toBe(12);
+    expect(stored.items.map((item) => [item.description, item.descriptionArabic])).toEqual([
+      ['Paper', ''],
+      ['ورق', 'ورق'],
+    ]);
+  });
+
+  test('line operations: products replace the one empty line then append; removing the only line leaves an empty one', async () => {
+    await addProduct('Chair', 'كرسي', 40);
+    await openEditor('/invoices/new');
+    await addProductLine('chair');
+    expect(await lines().count()).toBe(1);
+    expect(await line(0).getByLabel('Description', { exact: true }).inputValue()).toBe('Chair');
+    await addProductLine('chair');
+    expect(await lines().count()).toBe(2);
+    // Enter in the last line's price writes the next line, with the caret in it.
+    await line(1).getByLabel('Price').press('Enter');
+    expect(await lines().count()).toBe(3);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Description');
+
+    for (let i = 0; i < 3; i++) await line(0).getByRole('button', { name: 'Remove line' }).click();
+    expect(await lines().count()).toBe(1);
+    expect(await line(0).getByLabel('Description', { exact: true }).inputValue()).toBe('');
+    expect(await line(0).getByLabel('Qty').inputValue()).toBe('1');
+  });
+
+  test('a number in use, in any letter case, stays under the number field; clearing the date puts today back', async () => {
+    const customerId = await addCustomer('Number Co');
+    await op(page, 'createInvoice', { draft: draft(customerId, [{ description: 'x', quantity: 1, unitPrice: 1 }]), companyId: 1, typedNumber: 'CUSTOM-7' });
+    const before = (await op<unknown[]>(page, 'listInvoices', { companyId: 1 })).length;
+    await openEditor('/invoices/new');
+    await chooseCustomer('Number Co');
+    await writeLine(0, 'Thing', '1', '3');
+    await numberField().fill('custom-7');
+    await page.getByLabel('Invoice Date').fill('');
+    const today = await page.evaluate(() => new Date().toLocaleDateString('sv'));
+    expect(await page.getByLabel('Invoice Date').inputValue()).toBe(today);
+
+    // Ctrl+S saves as the button does.
+    await numberField().press('Control+s');
+    await expect.poll(() => fieldError('Invoice Number').textContent()).toBe('This invoice number is already used.');
+    expect(await hash()).toBe('#/invoices/new');
+    expect((await op<unknown[]>(page, 'listInvoices', { companyId: 1 })).length).toBe(before);
+  });
+
+  test('editing a paid invoice shows Paid and a Balance Due that follows the edited total', async () => {
+    const customerId = await addCustomer('Paid Co');
+    const id = await op<number>(page, 'createInvoice', {
+      draft: draft(customerId, [{ description: 'Service', quantity: 1, unitPrice: 100 }]),
+      companyId: 1,
+    });
+    await op(page, 'addPayment', { invoiceId: id, amount: 100, paymentDate: '2025-03-02', method: 'cash', reference: '', notes: '' });
+    await openEditor(`/invoices/${id}/edit`);
+    await page.getByRole('heading', { name: /^Edit Invoice INV-/ }).waitFor();
+    expect(await shownTotal('paid')).toBe(formatMoney(100, 'USD', 'en'));
+    expect(await shownTotal('balance')).toBe(formatMoney(0, 'USD', 'en'));
+    await line(0).getByLabel('Price').fill('160');
+    await expect.poll(() => shownTotal('balance')).toBe(formatMoney(60, 'USD', 'en'));
+  });
+
+  test('leaving unsaved changes asks first; an untouched draft leaves without asking', async () => {
+    await openEditor('/invoices/new');
+    await page.locator('.nav a', { hasText: 'Customers' }).click();
+    await expect.poll(hash).toBe('#/customers');
+
+    await openEditor('/invoices/new');
+    await writeLine(0, 'Unsaved', '1', '1');
+    await page.locator('.nav a', { hasText: 'Customers' }).click();
+    const question = page.getByRole('dialog');
+    await question.getByText('You have unsaved changes. Leave without saving?').waitFor();
+    await question.getByRole('button', { name: 'Cancel' }).click();
+    expect(await hash()).toBe('#/invoices/new');
+    expect(await line(0).getByLabel('Description', { exact: true }).inputValue()).toBe('Unsaved');
+
+    // Back goes through the history, and asks the same.
+    await page.getByRole('button', { name: 'Back' }).click();
+    await question.getByRole('button', { name: 'Confirm' }).click();
+    await expect.poll(hash).toBe('#/about');
+  });
+});
+
+describe('the proposal editor', () => {
+  test('writes a proposal, and the edit route of a converted proposal lands on its view', async () => {
+    await addCustomer('Quote Co');
+    await openEditor('/proposals/new');
+    await page.getByRole('heading', { name: 'Create Proposal' }).waitFor();
+    await expect.poll(() => page.getByLabel('Proposal Number').inputValue()).toBe('QT-00001');
+    expect(await page.locator('[data-total="paid"]').count()).toBe(0);
+    await chooseCustomer('Quote Co');
+    await writeLine(0, 'Survey', '2', '50');
+    await page.getByRole('button', { name: 'Save Proposal' }).click();
+    const id = await savedId('proposals');
+
+    await op(page, 'convertProposalToInvoice', { proposalId: id });
+    await go(`/proposals/${id}/edit`);
+    await expect.poll(hash).toBe(`#/proposals/${id}`);
+  });
+});
+
