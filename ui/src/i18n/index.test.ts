@@ -6,16 +6,17 @@ import ar from './ar.json';
 afterEach(() => applyLanguage('en'));
 
 describe('dictionaries', () => {
-  // 470 keys, plus common:actions.savePdf for saving a document as a PDF file and
-  // common:navigation.label naming the sidebar's navigation.
-  test('English and Arabic hold the same 472 keys in the nine namespaces, in the same order', () => {
+  // 470 keys, plus common:actions.savePdf for saving a document as a PDF file,
+  // common:navigation.label naming the sidebar's navigation, and
+  // common:messages.unsavedChanges for leaving an editor with unsaved changes.
+  test('English and Arabic hold the same 473 keys in the nine namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(472);
+    expect(english).toHaveLength(473);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
-      common: 57,
+      common: 58,
       dashboard: 14,
       invoice: 123,
       customer: 9,

@@ -52,7 +52,7 @@ function type(text: string) {
     field().dispatchEvent(new Event('input', { bubbles: true }));
   });
 }
-const focus = () => act(() => field().dispatchEvent(new FocusEvent('focus')));
+const focus = () => act(() => void field().dispatchEvent(new FocusEvent('focus')));
 
 describe('the search picker', () => {
   test('shows the chosen entry, and on opening the placeholder entry first with only a window of rows drawn', () => {
