@@ -242,9 +242,11 @@ describe('status actions', () => {
     expect(await op(page, 'getInvoice', { invoiceId: id })).toBeNull();
   });
 
-  test('an unknown invoice shows Invoice not found', async () => {
+  test('an unknown invoice shows Invoice not found and a way back to the list', async () => {
     await page.goto(`${app.origin}/#/invoices/999999`);
     await page.getByText('Invoice not found').waitFor();
+    await page.getByRole('button', { name: 'Back' }).click();
+    await page.waitForURL(/#\/invoices$/);
   });
 });
 

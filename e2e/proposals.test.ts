@@ -185,9 +185,11 @@ describe('proposal view', () => {
     expect(await page.locator('.company-switcher select').inputValue()).toBe(String(company.id));
   });
 
-  test('an unknown proposal shows Proposal not found', async () => {
+  test('an unknown proposal shows Proposal not found and a way back to the list', async () => {
     await openFresh(page, app.origin, '/proposals/999999');
     await page.getByText('Proposal not found').waitFor();
+    await page.getByRole('button', { name: 'Back' }).click();
+    await page.waitForURL(/#\/proposals$/);
   });
 });
 

@@ -26,7 +26,7 @@ async function readInvoice(id: number): Promise<InvoiceWithPayments | null> {
 export function InvoiceView({ id }: { id: number }) {
   const { view, reload } = useStoredDocument(id, readInvoice);
   const { busy, change } = useStatusChange(reload);
-  if (view.state !== 'shown') return <StoredDocumentMessage state={view.state} title="invoice:title" notFound="invoice:notFound" />;
+  if (view.state !== 'shown') return <StoredDocumentMessage state={view.state} title="invoice:title" notFound="invoice:notFound" listPath="/invoices" />;
 
   const { record: invoice, settings, language, setLanguage } = view;
   const design = settings.invoiceDesign;

@@ -33,7 +33,7 @@ export function ProposalView({ id }: { id: number }) {
   const { view, reload } = useStoredDocument(id, getProposal);
   const { busy, change } = useStatusChange(reload);
   const [converting, setConverting] = useState(false);
-  if (view.state !== 'shown') return <StoredDocumentMessage state={view.state} title="proposal:title" notFound="proposal:notFound" />;
+  if (view.state !== 'shown') return <StoredDocumentMessage state={view.state} title="proposal:title" notFound="proposal:notFound" listPath="/proposals" />;
 
   const { record: proposal, settings, language, setLanguage } = view;
   const design = settings.invoiceDesign;

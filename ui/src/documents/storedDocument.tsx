@@ -76,10 +76,23 @@ export function useStoredDocument<T extends { companyId: number; language: Docum
   return { view, reload: () => load(false) };
 }
 
-/** The page shown while the record is read, or when there is none. */
-export function StoredDocumentMessage({ state, title, notFound }: { state: 'loading' | 'absent'; title: TranslationKey; notFound: TranslationKey }) {
+interface MessageProps {
+  state: 'loading' | 'absent';
+  title: TranslationKey;
+  notFound: TranslationKey;
+  listPath: string;
+}
+
+/** The page shown while the record is read, or when there is none; a missing record leaves a way back to its list. */
+export function StoredDocumentMessage({ state, title, notFound, listPath }: MessageProps) {
+  const back =
+    state === 'absent' ? (
+      <Button icon="back" onClick={() => navigate(listPath)}>
+        {t('common:actions.back')}
+      </Button>
+    ) : undefined;
   return (
-    <Page title={t(title)}>
+    <Page title={t(title)} actions={back}>
       <p class="muted">{t(state === 'loading' ? 'common:messages.loading' : notFound)}</p>
     </Page>
   );

@@ -20,9 +20,13 @@ export function ProductsScreen() {
       key: 'name',
       header: t('common:labels.name'),
       render: (row) => (
-        <div class="bidi">
-          <strong>{row.name}</strong>
-          {row.description && <div class="muted cell-note" dir="auto">{row.description}</div>}
+        <div>
+          <strong class="bidi">{row.name}</strong>
+          {row.description && (
+            <div class="muted">
+              <span class="bidi">{row.description}</span>
+            </div>
+          )}
         </div>
       ),
     },
