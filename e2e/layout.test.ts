@@ -50,15 +50,15 @@ interface Overflow {
 function measure(): Promise<Overflow> {
   return page.evaluate(() => {
     const excess = (element: Element) => element.scrollWidth - element.clientWidth;
-    const scrollers = [document.documentElement, ...document.querySelectorAll('.main-area')];
-    const buttons = [...document.querySelectorAll('.row-actions button')];
+    const scrollers = [document.documentElement, ...Array.from(document.querySelectorAll('.main-area'))];
+    const buttons = Array.from(document.querySelectorAll('.row-actions button'));
     const outside = buttons.filter((button) => {
       const box = button.getBoundingClientRect();
       return box.left < 0 || box.right > window.innerWidth + 0.5;
     });
     return {
       page: Math.max(...scrollers.map(excess)),
-      cards: [...document.querySelectorAll('.card')].map(excess),
+      cards: Array.from(document.querySelectorAll('.card')).map(excess),
       actionsOutside: outside.length,
       actions: buttons.length,
     };
