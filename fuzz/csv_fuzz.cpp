@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes decoded and parsed as CSV, then read as items.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "exchange/csv_reader.h"

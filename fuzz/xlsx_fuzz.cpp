@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes read as a workbook; only "unreadable" may come out.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "exchange/item_import.h"

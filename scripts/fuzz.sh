@@ -15,7 +15,7 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 libs=($(pkg-config --libs icu-uc libzip expat))
 common=(core/text/unicode_text.cpp core/exchange/json_text.cpp core/exchange/csv_reader.cpp
   core/exchange/xlsx_reader.cpp core/exchange/item_import.cpp core/exchange/backup_tables.cpp
-  core/exchange/backup_reader.cpp core/storage/value.cpp)
+  core/exchange/backup_reader.cpp core/exchange/file_commands.cpp core/storage/value.cpp)
 
 # The workbook seeds are written by openpyxl and by our own template writer's
 # tests, never copied from elsewhere.
