@@ -1,7 +1,8 @@
 // Whole-screen timing in Chromium against `tallyvane --serve` on a generated
-// database: from a navigation to the invoice list (first page) and to the
-// dashboard until the rows are drawn, with the round trip of the operation
-// each screen waits for, measured in the page.
+// database: from a navigation to the invoice list (first page), the dashboard
+// and the reports until they are drawn, and from a change of the reports' year
+// until it is redrawn, with the round trip of the operation each screen waits
+// for, measured in the page.
 //
 // Usage: node bench/list_screens.mjs [--smoke] [--runs N] [--invoices N] [build-dir]
 //   --smoke   a small database and one run, to prove the benchmark still works
@@ -32,6 +33,17 @@ const build = resolve(args.filter((arg, i) => !arg.startsWith('--') && !args[i -
 const screens = [
   { name: 'invoice list, first page', path: '/invoices', op: 'queryInvoices', drawn: '.list-card tbody tr', limit: 150, opLimit: 30 },
   { name: 'dashboard', path: '/', op: 'dashboardFigures', drawn: '.recent-invoices tbody tr', limit: 150, opLimit: 50 },
+  { name: 'reports', path: '/reports', op: 'computeReportFigures', drawn: '.reports[data-period]', limit: 150, opLimit: 100 },
+  // Timed from the change of the year select, once the screen shows the current year.
+  {
+    name: 'reports, year change',
+    path: '/reports',
+    op: 'computeReportFigures',
+    drawn: '.reports[data-period]',
+    change: { select: '.page-actions select', drawn: '.reports[data-period^="{value} "]' },
+    limit: 150,
+    opLimit: 100,
+  },
 ];
 
 const home = mkdtempSync(join(tmpdir(), 'tallyvane-bench-'));
@@ -75,9 +87,12 @@ try {
   await page.goto(url);
   await page.locator('[data-testid="frame"]').waitFor();
 
-  /** Navigates from the About page to `screen` and resolves once its rows are in a drawn frame. */
+  /**
+   * Navigates from the About page to `screen` and resolves once its rows are in a drawn frame; with `change`,
+   * then picks the select's second choice and times that instead.
+   */
   const visit = (screen) =>
-    page.evaluate(async ({ path, drawn }) => {
+    page.evaluate(async ({ path, drawn, change }) => {
       const settled = (test) =>
         new Promise((done) => {
           if (test()) return done();
@@ -88,9 +103,19 @@ try {
       await settled(() => document.querySelector('.about-layout'));
       await new Promise((done) => requestAnimationFrame(() => done()));
       window.__calls = [];
-      const start = performance.now();
+      let start = performance.now();
       location.hash = `#${path}`;
       await settled(() => document.querySelector(drawn));
+      if (change) {
+        const select = document.querySelector(change.select);
+        await settled(() => select.options.length > 1);
+        const value = select.options[1].value;
+        window.__calls = [];
+        start = performance.now();
+        select.value = value;
+        select.dispatchEvent(new Event('change', { bubbles: true }));
+        await settled(() => document.querySelector(change.drawn.replace('{value}', value)));
+      }
       // The frame that shows the rows.
       await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
       return { total: performance.now() - start, calls: window.__calls };
