@@ -14,7 +14,8 @@ import { TextArea } from '../../ui/fields';
 import { Page } from '../../ui/Page';
 import { toast } from '../../ui/toasts';
 import { useSave } from '../../ui/useSave';
-import { addProductLine, changeLine, checkDraft, draftSignature, newLine, removeLine, typedNumber, type FieldErrors } from './draft';
+import { addProductLine, changeLine, checkDraft, draftSignature, importLines, newLine, removeLine, typedNumber, type FieldErrors } from './draft';
+import { ItemImport } from './ItemImport';
 import { HeaderCard } from './HeaderCard';
 import type { EditorKind, StoredDocument } from './kinds';
 import { LineItems, type LineActions } from './LineItems';
@@ -76,6 +77,7 @@ export function EditorForm({ facts, start }: Props) {
         if (focus) setFocusKey(line.key);
       },
       addProduct: (product) => items((lines) => addProductLine(lines, product)),
+      import: (imported, replace) => items((lines) => importLines(lines, imported, replace)),
     };
   }, []);
 
@@ -179,6 +181,7 @@ export function EditorForm({ facts, start }: Props) {
             actions={actions}
             error={errors.items}
             focusKey={focusKey}
+            extra={<ItemImport companyId={companyId} currency={draft.currency} items={draft.items} onImport={actions.import} />}
           />
           <div class="grid grid-2 editor-bottom">
             <section class="card">

@@ -11,7 +11,7 @@ import type { Product } from '../../records/products';
 import { Button } from '../../ui/Button';
 import { DecimalField } from '../../ui/fields';
 import { SearchPicker } from '../../ui/SearchPicker';
-import type { LineValues } from './draft';
+import type { ImportedItem, LineValues } from './draft';
 
 /** The line operations, stable for the life of the editor. */
 export interface LineActions {
@@ -20,6 +20,8 @@ export interface LineActions {
   /** Appends a new line; `focus` puts the caret in its description. */
   add(focus?: boolean): void;
   addProduct(product: Product): void;
+  /** Appends the imported lines to the described ones, or replaces every line. */
+  import(imported: readonly ImportedItem[], replace: boolean): void;
 }
 
 interface Props {

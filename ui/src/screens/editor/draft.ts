@@ -110,7 +110,12 @@ export interface ImportedItem {
 /** Replace drops every current line; append keeps those that are not blank. Never no line. */
 export function importLines(items: readonly DraftItem[], imported: readonly ImportedItem[], replace: boolean): DraftItem[] {
   const kept = replace ? [] : items.filter((line) => !isBlank(line));
-  const lines = [...kept, ...imported.map((item) => newLine(item))];
+  const lines = [
+    ...kept,
+    ...imported.map(({ description, descriptionArabic, quantity, unitPrice, productId }) =>
+      newLine({ description, descriptionArabic, quantity, unitPrice, productId }),
+    ),
+  ];
   return lines.length > 0 ? lines : [newLine()];
 }
 
