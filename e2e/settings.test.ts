@@ -257,6 +257,41 @@ describe('invoice defaults', () => {
     await toast('Another company already uses this invoice prefix.').waitFor();
     expect(await field('Invoice Number Prefix').inputValue()).toBe('ot-');
   });
+
+  test('the next new invoice and proposal take the changed defaults', async () => {
+    await openFresh('/settings?tab=invoice');
+    const field = (label: string) => page.getByLabel(label);
+    await field('Default Invoice Language').selectOption('bilingual');
+    await field('Payment Terms (days)').fill('10');
+    await field('Default Notes - English').fill('Paid within ten days');
+    await field('Default Notes - Arabic').fill('الدفع خلال عشرة أيام');
+    await field('Proposal Number Prefix').fill('Q-');
+    await field('Next Proposal Number').fill('7');
+    await field('Proposal Validity (days)').fill('14');
+    await page.getByRole('button', { name: 'Save' }).click();
+    await toast('Saved successfully').waitFor();
+    const inDays = (days: number) =>
+      page.evaluate((n) => {
+        const date = new Date();
+        date.setDate(date.getDate() + n);
+        return date.toLocaleDateString('sv');
+      }, days);
+
+    await open('/invoices/new');
+    await page.getByLabel('Invoice Number').waitFor();
+    await expect.poll(() => page.getByLabel('Invoice Number').inputValue()).toBe('inv-000000000005');
+    expect(await page.getByLabel('Currency').inputValue()).toBe('USD');
+    expect(await page.getByLabel('Invoice Language').inputValue()).toBe('bilingual');
+    expect(await page.getByLabel('Tax rate (%)').inputValue()).toBe('15');
+    expect(await page.getByLabel('Due Date').inputValue()).toBe(await inDays(10));
+    expect(await page.getByLabel('Notes - English').inputValue()).toBe('Paid within ten days');
+    expect(await page.getByLabel('Notes - Arabic').inputValue()).toBe('الدفع خلال عشرة أيام');
+
+    await open('/proposals/new');
+    await expect.poll(() => page.getByLabel('Proposal Number').inputValue()).toBe('Q-000000000007');
+    expect(await page.getByLabel('Valid Until').inputValue()).toBe(await inDays(14));
+    expect(await page.getByLabel('Notes - English').inputValue()).toBe('Paid within ten days');
+  });
 });
 
 describe('language and theme', () => {
