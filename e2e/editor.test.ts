@@ -229,6 +229,39 @@ describe('the invoice editor', () => {
     await expect.poll(() => shownTotal('balance')).toBe(formatMoney(60, 'USD', 'en'));
   });
 
+  test('imports lines from a file after their preview, added to the current lines or replacing them', async () => {
+    const csv = 'Description;Qty;Price\nCable;2;1,5\n;3;4\nأسلاك ملونة;١٢٫٥;2\n';
+    const importFile = async (choice: 'Add to current items' | 'Replace current items' | null) => {
+      const chooser = page.waitForEvent('filechooser');
+      await page.getByRole('button', { name: 'Import from Excel' }).click();
+      await (await chooser).setFiles({ name: 'items.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+      const dialog = page.locator('.modal', { hasText: 'Import Items' });
+      await dialog.getByText('2 items ready').waitFor();
+      await dialog.getByText('1 rows skipped').waitFor();
+      await dialog.getByText('Row 3').waitFor();
+      expect(await dialog.getByText('Replace current items').count()).toBe(choice === null ? 0 : 1);
+      if (choice) await dialog.getByText(choice).click();
+      await dialog.getByRole('button', { name: 'Import 2 items' }).click();
+      await dialog.waitFor({ state: 'detached' });
+    };
+    const descriptions = () => lines().evaluateAll((rows) =>
+      rows.map((row) => (row.querySelector('input') as HTMLInputElement | null)?.value ?? ''),
+    );
+
+    await openEditor('/invoices/new');
+    // The single empty line offers no choice and gives way to the imported lines.
+    await importFile(null);
+    await expect.poll(descriptions).toEqual(['Cable', 'أسلاك ملونة']);
+    await expect.poll(() => line(1).getByLabel('Qty').inputValue()).toBe('12.5');
+
+    await writeLine(0, 'Typed by hand', '1', '10');
+    await importFile('Add to current items');
+    await expect.poll(() => lines().count()).toBe(4);
+    await importFile('Replace current items');
+    await expect.poll(() => lines().count()).toBe(2);
+    await expect.poll(descriptions).toEqual(['Cable', 'أسلاك ملونة']);
+  });
+
   test('leaving unsaved changes asks first; an untouched draft leaves without asking', async () => {
     await openEditor('/invoices/new');
     await page.locator('.nav a', { hasText: 'Customers' }).click();
