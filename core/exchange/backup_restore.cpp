@@ -48,15 +48,15 @@ private:
     sqlite3_stmt* statement(std::size_t table, std::uint64_t present) {
         auto& stmt = statements_[{table, present}];
         if (stmt) return stmt;
-        const BackupTable& spec = backupTables()[table];
+        const BackupTable& described = backupTables()[table];
         std::string columns, values;
-        for (std::size_t i = 0, n = 0; i < spec.columns.size(); ++i) {
+        for (std::size_t i = 0, n = 0; i < described.columns.size(); ++i) {
             if (!(present & (std::uint64_t{1} << i))) continue;
             ++n;
-            columns += (n > 1 ? ", " : "") + std::string(spec.columns[i]);
+            columns += (n > 1 ? ", " : "") + std::string(described.columns[i]);
             values += (n > 1 ? ", $" : "$") + std::to_string(n);
         }
-        const std::string sql = "INSERT INTO " + std::string(spec.name) + " (" + columns + ") VALUES (" + values + ")";
+        const std::string sql = "INSERT INTO " + std::string(described.name) + " (" + columns + ") VALUES (" + values + ")";
         if (sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
             stmt = nullptr;
             throw Error(sqlite3_errmsg(db_.handle()));

@@ -1,14 +1,14 @@
 // Pictures made on the page's own canvas for upload and design tests.
 import type { Page } from 'playwright-core';
 
-export interface PictureSpec {
+export interface PictureShape {
   ink: string;
   /** A ring (a round stamp, its middle at the picture's centre) or a signature-like stroke. */
   shape: 'ring' | 'stroke';
 }
 
 /** A transparent 200 × 200 PNG data URL with `ink` drawn on it. */
-export function pictureFile(page: Page, spec: PictureSpec): Promise<string> {
+export function pictureFile(page: Page, picture: PictureShape): Promise<string> {
   return page.evaluate(({ ink, shape }) => {
     const canvas = document.createElement('canvas');
     canvas.width = canvas.height = 200;
@@ -23,7 +23,7 @@ export function pictureFile(page: Page, spec: PictureSpec): Promise<string> {
     }
     context.stroke();
     return canvas.toDataURL('image/png');
-  }, spec);
+  }, picture);
 }
 
 /** A 300 × 120 "scan": white paper with a black bar across rows 40 to 79, columns 20 to 279. */
