@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev libssl-dev libbrotli-dev libcpp-httplib-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  chromium xvfb xauth x11-utils imagemagick poppler-utils webkit2gtk-driver
+  chromium xvfb xauth x11-utils imagemagick poppler-utils mupdf-tools libharfbuzz-bin webkit2gtk-driver
   libx11-dev libxtst-dev python3
   librsvg2-bin file lintian desktop-file-utils appstream
   libxlsxwriter-dev libzip-dev libexpat1-dev python3-openpyxl libreoffice-calc-nogui time

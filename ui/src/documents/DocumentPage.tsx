@@ -18,6 +18,7 @@ import { documentCaption, statusCaption, type Caption } from './captions';
 import {
   InlineCaption,
   isArabicText,
+  Keep,
   Ltr,
   Num,
   singleValue,
@@ -156,7 +157,9 @@ export function DocumentPage(props: DocumentPageProps) {
       class={classes}
       lang={lang === 'ar' ? 'ar' : 'en'}
       dir={lang === 'ar' ? 'rtl' : 'ltr'}
-      style={styleText({ ...paperStyle(design), '--company-name-features-ar': arabicNameFeatures(design) })}
+      style={styleText(paperStyle(design))}
+      data-number={invoice.invoiceNumber}
+      data-language={lang}
     >
       {letterhead ? (
         <>
@@ -261,11 +264,6 @@ export function DocumentPage(props: DocumentPageProps) {
   );
 }
 
-/** Cairo names draw the same without ligature features and then extract correctly from PDF files (see documentPage.css). */
-function arabicNameFeatures(design: InvoiceDesign): string {
-  return design.companyNameFontAr === 'cairo' ? "'liga' 0, 'clig' 0, 'dlig' 0, 'rlig' 0" : 'normal';
-}
-
 /** A design text pair, each side falling back to the default caption when empty. */
 function fallbackCaption(en: string, ar: string, fallback: Caption): Caption {
   return { en: en || fallback.en, ar: ar || fallback.ar };
@@ -322,7 +320,7 @@ function CompanyBlock({ settings, design, lang }: CompanyProps) {
         )}
         {contacts.map((line) => (
           <div key={line} class="doc-muted">
-            <Ltr>{line}</Ltr>
+            <Ltr token={line === settings.phone}>{line}</Ltr>
           </div>
         ))}
         {design.showTaxNumbers && settings.taxNumber && (
@@ -370,10 +368,10 @@ function TitleBlock({ invoice, design, language: lang, kind }: DocumentPageProps
   const textLang = lang === 'ar' ? 'ar' : 'en';
   const rows: [Caption, ComponentChildren][] = [
     [caption(proposal ? 'proposalNumber' : 'invoiceNumber'), <Ltr>{invoice.invoiceNumber}</Ltr>],
-    [caption('invoiceDate'), formatDate(invoice.invoiceDate, textLang)],
+    [caption('invoiceDate'), <Keep>{formatDate(invoice.invoiceDate, textLang)}</Keep>],
   ];
   if (design.showDueDate && invoice.dueDate)
-    rows.push([caption(proposal ? 'validUntil' : 'dueDate'), formatDate(invoice.dueDate, textLang)]);
+    rows.push([caption(proposal ? 'validUntil' : 'dueDate'), <Keep>{formatDate(invoice.dueDate, textLang)}</Keep>]);
   if (!proposal && invoice.quotationNumber)
     rows.push([caption('quotationNumber'), <Ltr>{invoice.quotationNumber}</Ltr>]);
   const stamped = !proposal && design.showStamp && (invoice.status === 'paid' || invoice.status === 'cancelled');
@@ -415,11 +413,16 @@ function Parties({ invoice, design, lang }: { invoice: PageDocument; design: Inv
             {design.showCustomerContact && (
               <>
                 <ValuePair lang={lang} en={customer.address} ar={customer.addressArabic} class="doc-muted" />
-                {[customer.phone, customer.email].filter(Boolean).map((line) => (
-                  <div key={line} class="doc-muted">
-                    <Ltr>{line}</Ltr>
+                {customer.phone && (
+                  <div class="doc-muted">
+                    <Ltr>{customer.phone}</Ltr>
                   </div>
-                ))}
+                )}
+                {customer.email && (
+                  <div class="doc-muted">
+                    <Ltr token={false}>{customer.email}</Ltr>
+                  </div>
+                )}
               </>
             )}
             {design.showTaxNumbers && customer.taxNumber && (
@@ -565,10 +568,10 @@ function ContactFooter({ settings, design }: { settings: PageCompany; design: In
       <>
         {design.showCompanyAddress && address && <ContactLine label={label('address')} value={address} />}
         {contact && settings.phone && <ContactLine label={label('phone')} value={<Ltr>{settings.phone}</Ltr>} />}
-        {contact && settings.email && <ContactLine label={label('email')} value={<Ltr>{settings.email}</Ltr>} />}
+        {contact && settings.email && <ContactLine label={label('email')} value={<Ltr token={false}>{settings.email}</Ltr>} />}
         {contact && settings.website && (
           <div class="contact-web">
-            <Ltr>{settings.website}</Ltr>
+            <Ltr token={false}>{settings.website}</Ltr>
           </div>
         )}
         {design.showTaxNumbers && settings.taxNumber && (

@@ -16,8 +16,8 @@ const documentAr = fixedT('ar', 'invoice', 'document');
 const statusEn = fixedT('en', 'invoice', 'status');
 const statusAr = fixedT('ar', 'invoice', 'status');
 
-export function documentCaption(key: DocumentCaptionKey): Caption {
-  return { en: documentEn(key), ar: documentAr(key) };
+export function documentCaption(key: DocumentCaptionKey, values?: Record<string, string | number>): Caption {
+  return { en: documentEn(key, values), ar: documentAr(key, values) };
 }
 
 export function statusCaption(key: StatusCaptionKey): Caption {

@@ -1,13 +1,21 @@
-// Printing a document: the page rule for the design's paper, the document
-// number as the window title while the dialog is open, then the print dialog.
-import { printPageRule, type InvoiceDesign } from '../records/design';
+// Printing a document: the printed pages and the page rule for the design's
+// paper, the document number as the window title while the dialog is open,
+// then the print dialog.
+import { paperMargin, printPageRule, type InvoiceDesign } from '../records/design';
 import { canWritePdf, writePagePdf } from '../platform/pdf';
+import { clearPrintPages, layOutPrintPages } from './printPages';
 
 export const PAGE_STYLE_ID = 'invoice-page-style';
 
+const PX_PER_MM = 96 / 25.4;
+
+/** What was last laid out, so a print started from the keyboard lays the same page out afresh. */
+let laidOut: { paper: HTMLElement; design: InvoiceDesign } | null = null;
+
 /**
- * Writes the design's page rule into the one style element that holds it.
- * Receipts take their page height from the rendered paper.
+ * Lays the shown paper out as printed pages and writes the design's page rule
+ * into the one style element that holds it. A receipt is one page as long as
+ * its content.
  */
 export function applyPageStyle(design: InvoiceDesign): void {
   let style = document.getElementById(PAGE_STYLE_ID) as HTMLStyleElement | null;
@@ -16,9 +24,25 @@ export function applyPageStyle(design: InvoiceDesign): void {
     style.id = PAGE_STYLE_ID;
     document.head.appendChild(style);
   }
-  const paper = document.querySelector<HTMLElement>('.invoice-paper');
-  style.textContent = printPageRule(design, paper ? paper.scrollHeight : undefined);
+  const paper = document.querySelector<HTMLElement>('.invoice-paper:not(.print-page)');
+  laidOut = paper ? { paper, design } : null;
+  if (!paper) {
+    clearPrintPages();
+    style.textContent = printPageRule(design);
+    return;
+  }
+  const layout = layOutPrintPages(paper, design);
+  const heightPx = layout.contentHeightPx + 2 * paperMargin(design) * PX_PER_MM;
+  style.textContent = printPageRule(design, heightPx);
 }
+
+// The page shown when printing starts by other means than the print button
+// (the browser's menu or keys) is laid out again; pages of a page no longer
+// shown are dropped, so they never print in place of the screen.
+window.addEventListener('beforeprint', () => {
+  if (laidOut && laidOut.paper.isConnected) applyPageStyle(laidOut.design);
+  else clearPrintPages();
+});
 
 /**
  * Opens the print dialog for the shown page. The window title, which print

@@ -1,7 +1,7 @@
 // The five ways the page writes a caption or a bilingual value. Every text on
 // the page goes through one of them, so the three language modes stay
 // consistent from the heading down to the footer.
-import type { ComponentChildren } from 'preact';
+import { Fragment, type ComponentChildren } from 'preact';
 import type { Caption } from './captions';
 
 export type DocumentLanguage = 'en' | 'ar' | 'bilingual';
@@ -86,20 +86,40 @@ export function ValuePair({ lang, en, ar, class: lineClass, subClass = 'doc-mute
   );
 }
 
-/** Left-to-right isolated text: numbers of documents, phones, addresses of the web. */
-export function Ltr({ children }: { children: ComponentChildren }) {
+/**
+ * Left-to-right isolated text: numbers of documents, phones, addresses of the
+ * web. A `token` (document number, phone, tax number) never breaks across
+ * lines; e-mail and web addresses may, when longer than their line.
+ */
+export function Ltr({ children, token = true }: { children: ComponentChildren; token?: boolean }) {
   return (
-    <span class="ltr" dir="ltr">
+    <span class={token ? 'ltr keep' : 'ltr'} dir="ltr">
       {children}
     </span>
   );
 }
 
-/** An amount or quantity: left to right, isolated from the line's direction. */
-export function Num({ children }: { children: ComponentChildren }) {
+/** A date or other short value that reads as one token and never breaks across lines. */
+export function Keep({ children }: { children: ComponentChildren }) {
+  return <span class="keep">{children}</span>;
+}
+
+/**
+ * An amount or quantity: left to right, isolated from the line's direction.
+ * Where the paper lets amounts wrap (receipts), the currency may go to its
+ * own line after the no-break space; the figure itself never splits.
+ */
+export function Num({ children }: { children: string }) {
+  const parts = children.split('\u00a0');
   return (
     <span class="num" dir="ltr">
-      {children}
+      {parts.map((part, index) => (
+        <Fragment key={index}>
+          {index > 0 && '\u00a0'}
+          {index > 0 && <wbr />}
+          {part}
+        </Fragment>
+      ))}
     </span>
   );
 }
