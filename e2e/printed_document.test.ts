@@ -12,11 +12,9 @@ import {
   pageCount,
   pageSizeMm,
   plainText,
-  printedPages,
-  splitRows,
-  verticalPlace,
-  wordsInMargins,
+  mupdfArabicWords,
 } from './support/pdf';
+import { printMatrixTests, setUpMatrix, type PrintEngine } from './support/printMatrix';
 
 let browser: Browser;
 let app: ServedApp;
@@ -337,11 +335,10 @@ describe('printed output', () => {
     expect(names.some((name) => name.startsWith('Cairo'))).toBe(true);
     expect(embedded.every((row) => row.at(-5) === 'yes')).toBe(true);
     const text = plainText(path);
-    expect(text).toContain('شركة دجلة للتجارة');
-    expect(text).toContain('كراسي مكتب');
-    expect(text).toMatch(/فاتورة ?\/ ?Invoice/);
-    // Shaped glyphs read back as letters, not presentation forms or boxes.
-    expect(text).not.toMatch(/[\ufb50-\ufdff\ufe70-\ufeff\ufffd]/);
+    expect(text).toMatch(/Invoice/);
+    expect(text).not.toContain('\ufffd');
+    // MuPDF reads the shaped Arabic back in its spelling, ligatures included.
+    expect(mupdfArabicWords(path)).toEqual(expect.arrayContaining(['شركة', 'دجلة', 'للتجارة', 'كراسي', 'مكتب', 'فاتورة']));
   });
 
   test('a receipt prints 80 mm wide, as tall as its content', async () => {
@@ -355,33 +352,6 @@ describe('printed output', () => {
     expect(pageCount(path)).toBe(1);
     expect(plainText(path)).toContain('فاتورة');
   });
-
-  test('a text watermark prints in the middle of every page of a long invoice', async () => {
-    await design({ watermarkType: 'text', watermarkText: 'COPY', watermarkRotation: 0 });
-    const items = Array.from({ length: 40 }, (_, i) => ({ description: `Chair ${i}`, quantity: 1, unitPrice: 10 }));
-    await view(await createInvoice({ items }));
-    const pages = printedPages(await printToPdf('watermark'));
-    expect(pages.length).toBeGreaterThan(1);
-    for (const printed of pages) expect(verticalPlace(printed, 'COPY')).toBeCloseTo(0.5, 1);
-  });
-
-  test.each(['split', 'letterhead'])(
-    'a long invoice with the %s header keeps its rows whole and the margins on every page',
-    async (headerLayout) => {
-      await design({ headerLayout });
-      const items = Array.from({ length: 45 }, (_, i) => ({
-        description: `Item ${i + 1}`,
-        descriptionArabic: 'كراسي مكتب',
-        quantity: 2,
-        unitPrice: 50,
-      }));
-      await view(await createInvoice({ language: 'bilingual', items }));
-      const pages = printedPages(await printToPdf(`long-${headerLayout}`));
-      expect(pages.length).toBeGreaterThan(1);
-      expect(splitRows(pages)).toEqual([]);
-      expect(wordsInMargins(pages, 34)).toEqual([]); // 12 mm
-    },
-  );
 
   test('printing an A4 invoice after a receipt replaces the receipt rule', async () => {
     await design({});
@@ -408,4 +378,29 @@ describe('printed output', () => {
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
     expect(await page.title()).toBe(before);
   });
+});
+
+describe('the printed matrix', () => {
+  const engine: PrintEngine = {
+    op: (name, args = {}) => op(page, name, args),
+    evaluate: (body) => page.evaluate(`(() => { ${body} })()`),
+    async print(id, invoiceNumber, path) {
+      await page.goto(`${app.origin}/#/invoices/${id}`);
+      await page.locator(`#root .invoice-paper[data-number="${invoiceNumber}"]`).waitFor();
+      await page.evaluate(() => document.fonts.ready);
+      await page.evaluate(() => {
+        window.print = () => {};
+      });
+      await page.getByRole('button', { name: 'Print / PDF' }).click();
+      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+    },
+  };
+  let ids: { companyId: number; customerId: number };
+  beforeAll(async () => {
+    ids = await setUpMatrix(engine);
+  });
+  printMatrixTests(
+    () => engine,
+    () => ids,
+  );
 });

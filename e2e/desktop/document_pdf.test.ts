@@ -10,9 +10,8 @@ import {
   pageSizeMm,
   plainText,
   printedPages,
-  verticalPlace,
-  wordsInMargins,
 } from '../support/pdf';
+import { printMatrixTests, setUpMatrix, type PrintEngine } from '../support/printMatrix';
 import { DesktopDriver, freshHome, startXvfb, waitFor, type Display } from './support';
 
 let display: Display;
@@ -91,10 +90,12 @@ async function printInvoice(name: string, { language, design, lines = 1 }: Print
       notesArabic: '',
     },
   });
+  const { invoiceNumber } = await ok<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
   await driver.execute(`location.hash = '#/invoices/${id}'`);
   await waitFor('the paper', async () =>
-    (await driver.execute<boolean>("return document.querySelector('.invoice-paper') !== null && document.fonts.status === 'loaded'")) ||
-    undefined,
+    (await driver.execute<boolean>(
+      `return document.querySelector('#root .invoice-paper[data-number="${invoiceNumber}"]') !== null && document.fonts.status === 'loaded'`,
+    )) || undefined,
   );
   // The print button writes the page rule; the dialog itself is not wanted here.
   await driver.execute(`window.print = () => {};
@@ -138,29 +139,6 @@ describe('desktop printing of the invoice view', () => {
     expect(rule).toBe(`@page { size: 80mm ${height}mm; margin: 4mm; }`);
     expect(pageCount(path)).toBe(1);
     expect(plainText(path).normalize('NFKC')).toContain('فاتورة');
-  });
-
-  test('a text watermark prints in the middle of the page, not of the window', async () => {
-    const { path } = await printInvoice('watermark', {
-      language: 'en',
-      design: { paperSize: 'A4', watermarkType: 'text', watermarkText: 'COPY', watermarkRotation: 0 },
-      lines: 40,
-    });
-    // WebKit prints a fixed box on the first page only.
-    expect(verticalPlace(printedPages(path)[0], 'COPY')).toBeCloseTo(0.5, 1);
-  });
-
-  test.each(['split', 'letterhead'])('a long invoice with the %s header keeps the margins on every page', async (headerLayout) => {
-    const { path } = await printInvoice(`long-${headerLayout}`, {
-      language: 'bilingual',
-      design: { paperSize: 'A4', headerLayout },
-      lines: 45,
-    });
-    const pages = printedPages(path);
-    expect(pages.length).toBeGreaterThan(1);
-    // 12 mm is 34 pt. (WebKit may still split a row between its English and
-    // Arabic lines: it keeps neither table rows nor a cell's lines together.)
-    expect(wordsInMargins(pages, 34)).toEqual([]);
   });
 
   test('a freely placed stamp prints within 1 mm of the same spot beside the signature as in Chromium', async () => {
@@ -210,4 +188,31 @@ describe('desktop printing of the invoice view', () => {
       await served.stop();
     }
   }, 120_000);
+});
+
+describe('the printed matrix in the desktop window', () => {
+  const engine: PrintEngine = {
+    dropsUnmappedLigatures: true,
+    op: ok,
+    evaluate: (body) => driver.execute(body),
+    async print(id, invoiceNumber, path) {
+      await driver.execute(`location.hash = '#/invoices/${id}'`);
+      await waitFor('the paper', async () =>
+        (await driver.execute<boolean>(
+          `return document.querySelector('#root .invoice-paper[data-number="${invoiceNumber}"]') !== null
+            && document.querySelector('.page-actions .btn-primary') !== null && document.fonts.status === 'loaded'`,
+        )) || undefined,
+      );
+      await driver.execute(`window.print = () => {}; document.querySelector('.page-actions .btn-primary').click();`);
+      await ok('printToPdf', { path });
+    },
+  };
+  let ids: { companyId: number; customerId: number };
+  beforeAll(async () => {
+    ids = await setUpMatrix(engine);
+  });
+  printMatrixTests(
+    () => engine,
+    () => ids,
+  );
 });

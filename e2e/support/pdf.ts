@@ -116,3 +116,135 @@ export function inkCentreMm(path: string, rgb: [number, number, number]): { x: n
   const mm = (px: number) => ((px + 0.5) * 25.4) / dpi;
   return { x: mm(sumX / count), y: mm(sumY / count) };
 }
+
+/** One page's text in reading order, compatibility forms turned into letters. */
+export function pageText(path: string, page: number): string {
+  return run('pdftotext', '-f', String(page), '-l', String(page), path, '-')
+    .replace(/[\u202a-\u202e\u2066-\u2069]/g, '')
+    .normalize('NFKC');
+}
+
+// Letters with their marks (tanween, shadda and the like), and their presentation forms.
+const ARABIC_LETTERS = /[\u0621-\u065f\ufb50-\ufdff\ufe70-\ufefc]+/g;
+
+/** A word's letters in a fixed order: extractors disagree on the order of a ligature's letters, never on which they are. */
+const letterSet = (word: string) => [...word.normalize('NFKC')].filter((c) => /[\u0621-\u064a]/.test(c)).sort().join('');
+
+/** The Arabic words of a text, split at anything that is not an Arabic letter. */
+export function arabicWordsOf(text: string): string[] {
+  return text.normalize('NFKC').match(ARABIC_LETTERS) ?? [];
+}
+
+/** True when every letter of `part` (sorted) is found in `whole` (sorted), as often. */
+function within(part: string, whole: string): boolean {
+  let at = 0;
+  for (const letter of part) {
+    at = whole.indexOf(letter, at);
+    if (at < 0) return false;
+    at++;
+  }
+  return true;
+}
+
+/**
+ * The Arabic words printed that are no word of `expected`: the pieces of a
+ * word split across lines. Compared by their letters, whatever order the
+ * extractor gives a ligature's letters in. A piece that makes a word with
+ * pieces beside it on the same line is no split: poppler cuts some words
+ * where a mark or a wide gap sits (يوماً as يوم ا ً). With `lettersMayBeMissing`
+ * (a PDF writer that drops the letters of a ligature glyph it finds no
+ * character for), a piece whose letters all belong to a known word is enough.
+ */
+export function brokenArabicWords(pages: PrintedPage[], expected: string, lettersMayBeMissing = false): string[] {
+  const known = new Set(arabicWordsOf(expected).map(letterSet));
+  const fits = (words: Word[]) => {
+    const letters = letterSet(words.flatMap((w) => arabicWordsOf(w.text)).join(''));
+    return known.has(letters) || (lettersMayBeMissing && [...known].some((word) => within(letters, word)));
+  };
+  return pages.flatMap((page) =>
+    page.words
+      .filter((word) => {
+        const pieces = arabicWordsOf(word.text).filter((piece) => letterSet(piece) !== '');
+        if (pieces.every((piece) => known.has(letterSet(piece)))) return false;
+        const line = page.words.filter((w) => Math.abs(w.yMin - word.yMin) < 3);
+        const at = line.indexOf(word);
+        for (let from = Math.max(0, at - 2); from <= at; from++) {
+          for (let to = at; to <= Math.min(line.length - 1, at + 2); to++) if (fits(line.slice(from, to + 1))) return false;
+        }
+        return true;
+      })
+      .map((word) => word.text),
+  );
+}
+
+/** True when the page holds the Arabic word, in whatever order its ligatures' letters came out. */
+export function hasArabicWord(page: PrintedPage, word: string): boolean {
+  return page.words.some((w) => arabicWordsOf(w.text).some((found) => letterSet(found) === letterSet(word)));
+}
+
+/** The tokens not found whole on one line of the text: split across lines. */
+export function splitTokens(path: string, tokens: string[]): string[] {
+  const lines = plainText(path).split('\n');
+  return tokens.filter((token) => !lines.some((line) => line.includes(token)));
+}
+
+/**
+ * The Arabic words as MuPDF reads them: it gives right-to-left runs in
+ * visual order with shaped forms, so each run is turned back into reading
+ * order and its forms into letters (a ligature's letters stay in order).
+ */
+export function mupdfArabicWords(path: string): string[] {
+  const visual = execFileSync('mutool', ['draw', '-q', '-F', 'txt', '-o', '-', path], { encoding: 'utf8' });
+  return (visual.match(ARABIC_LETTERS) ?? []).map((run) => [...run].reverse().join('').normalize('NFKC'));
+}
+
+export interface DrawnGlyph {
+  /** The character MuPDF gives the glyph; a shaped form for Arabic. */
+  char: string;
+  font: string;
+  /** Advance in ems. */
+  advance: number;
+}
+
+/** Every glyph drawn on every page, in drawing order. */
+export function drawnGlyphs(path: string): DrawnGlyph[] {
+  const trace = execFileSync('mutool', ['draw', '-q', '-F', 'trace', '-o', '-', path], {
+    encoding: 'utf8',
+    maxBuffer: 256 * 1024 * 1024,
+  });
+  const glyphs: DrawnGlyph[] = [];
+  for (const span of trace.split('<span ').slice(1)) {
+    const font = /font="([^"]*)"/.exec(span)![1];
+    for (const g of span.matchAll(/<g unicode="([^"]*)"[^>]*adv="([\d.]+)"/g)) {
+      glyphs.push({ char: g[1], font, advance: Number(g[2]) });
+    }
+  }
+  return glyphs;
+}
+
+/** Arabic lam-alef ligature glyphs: the presentation forms U+FEF5–U+FEFC. */
+export const isLamAlef = (char: string) => /^[\ufef5-\ufefc]$/.test(char);
+
+/** How many lam-alef pairs (لا لأ لإ لآ) a text spells. */
+export const lamAlefPairs = (text: string) => (text.match(/\u0644[\u0627\u0623\u0625\u0622]/g) ?? []).length;
+
+/**
+ * How far, in mm, the lowest ink of the first page lies above the page's
+ * bottom edge (read from a rendering at 72 dpi).
+ */
+export function blankBelowInkMm(path: string): number {
+  const pgm = execFileSync('pdftoppm', ['-gray', '-r', '72', '-f', '1', '-l', '1', path]);
+  const header = /^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(pgm.subarray(0, 64).toString('latin1'))!;
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const pixels = pgm.subarray(header[0].length);
+  let lowest = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      if (pixels[y * width + x] < 200) {
+        lowest = y;
+        break;
+      }
+    }
+  }
+  return ((height - 1 - lowest) * 25.4) / 72;
+}

@@ -13,11 +13,16 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+/** A paper whose printed content, with the receipt's 4 mm margins above and below, is `px` tall. */
 function paperOfHeight(px: number): void {
   const paper = document.createElement('article');
   paper.className = 'invoice-paper';
-  Object.defineProperty(paper, 'scrollHeight', { value: px });
   document.body.appendChild(paper);
+  const content = px - (2 * 4 * 96) / 25.4;
+  vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+    const height = this.classList.contains('print-page') ? content : 0;
+    return { top: 0, bottom: height, height, left: 0, right: 0, width: 0, x: 0, y: 0 } as DOMRect;
+  });
 }
 
 describe('page style', () => {

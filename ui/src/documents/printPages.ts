@@ -86,7 +86,8 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
   container.style.width = `${area.width}mm`;
   document.body.appendChild(container);
 
-  const measure = sheet(paper);
+  const receipt = isReceiptPaper(design);
+  const measure = sheet(paper, receipt);
   container.appendChild(measure);
   const watermark = paper.querySelector<HTMLElement>(':scope > .doc-watermark');
   for (const child of paper.children) {
@@ -96,7 +97,6 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
   if (table) fixColumns(table);
   const units = measureUnits(measure, table);
 
-  const receipt = isReceiptPaper(design);
   const sheetHeightMm = (area.height ?? 0) - SHEET_SHORTFALL_MM;
   const pageRoom = receipt ? Infinity : sheetHeightMm * PX_PER_MM - SLACK_PX;
   let starts = receipt ? [0] : paginate(units, pageRoom);
@@ -106,11 +106,8 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
 
   starts.forEach((start, index) => {
     const end = starts[index + 1] ?? units.length;
-    const page = sheet(paper);
-    if (!receipt) {
-      page.classList.add('print-sheet');
-      page.style.setProperty('--print-page-height', `${sheetHeightMm}mm`);
-    }
+    const page = sheet(paper, receipt);
+    page.style.setProperty('--print-page-height', receipt ? `${contentHeightPx}px` : `${sheetHeightMm}mm`);
     if (index < starts.length - 1) page.classList.add('print-page-break');
     fillPage(page, units.slice(start, end), table);
     if (watermark) page.appendChild(watermark.cloneNode(true));
@@ -121,10 +118,13 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
   return { pages: starts.length, contentHeightPx };
 }
 
-/** An empty copy of the paper (classes, language, direction, style) for one printed page. */
-function sheet(paper: HTMLElement): HTMLElement {
+/**
+ * An empty copy of the paper (classes, language, direction, style) for one
+ * printed page: a sheet of paper, or a receipt's roll.
+ */
+function sheet(paper: HTMLElement, receipt: boolean): HTMLElement {
   const page = paper.cloneNode(false) as HTMLElement;
-  page.classList.add('print-page');
+  page.classList.add('print-page', receipt ? 'print-roll' : 'print-sheet');
   // The page area gives the width; only a sheet of a paper with a height has one.
   page.style.removeProperty('width');
   page.style.removeProperty('min-height');

@@ -1,0 +1,304 @@
+// The printed documents both engines must get right: one invoice per case of
+// a small matrix (each paper, header layout and language at least once, long
+// English and Arabic names, one line and forty), written to a PDF file once
+// per case and engine, then read back with poppler's and MuPDF's tools.
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { beforeAll, describe, expect, test } from 'vitest';
+import {
+  arabicWordsOf,
+  blankBelowInkMm,
+  brokenArabicWords,
+  drawnGlyphs,
+  hasArabicWord,
+  isLamAlef,
+  lamAlefPairs,
+  mupdfArabicWords,
+  pageSizeMm,
+  pageText,
+  printedPages,
+  splitRows,
+  splitTokens,
+  wordsInMargins,
+  type PrintedPage,
+} from './pdf';
+import { harfBuzzShape } from './shaping';
+
+/** What the matrix needs from an engine: the operations, the page, and printing the shown invoice. */
+export interface PrintEngine {
+  op<T>(name: string, args?: Record<string, unknown>): Promise<T>;
+  /** Runs a script's body in the page and gives its returned value. */
+  evaluate<T>(body: string): Promise<T>;
+  /**
+   * Shows the invoice, waits for its page (the paper numbered `invoiceNumber`),
+   * presses Print / PDF (the dialog itself not wanted) and writes what prints to `path`.
+   */
+  print(invoiceId: number, invoiceNumber: string, path: string): Promise<void>;
+  /**
+   * The engine's PDF writer leaves out the letters of a ligature glyph the
+   * font maps no character to (WebKit's cairo: Cairo's seen-noon, as in حسن).
+   */
+  dropsUnmappedLigatures?: boolean;
+}
+
+export interface PrintCase {
+  paper: 'A4' | 'A5' | 'Letter' | 'receipt80';
+  header: 'split' | 'centered' | 'letterhead';
+  language: 'en' | 'ar' | 'bilingual';
+  lines: number;
+}
+
+export const printCases: PrintCase[] = [
+  { paper: 'A4', header: 'split', language: 'en', lines: 40 },
+  { paper: 'A4', header: 'letterhead', language: 'en', lines: 1 },
+  { paper: 'A5', header: 'centered', language: 'ar', lines: 40 },
+  { paper: 'Letter', header: 'letterhead', language: 'bilingual', lines: 40 },
+  { paper: 'receipt80', header: 'split', language: 'bilingual', lines: 1 },
+  { paper: 'receipt80', header: 'centered', language: 'ar', lines: 40 },
+];
+
+export const caseName = (c: PrintCase) => `${c.paper}-${c.header}-${c.language}-${c.lines}`;
+
+export const fixture = {
+  company: {
+    companyName: 'Al-Rafidain General Trading and Contracting Establishment',
+    companyNameArabic: 'مؤسسة الرافدين العامة للتجارة والمقاولات والتوزيع',
+    tagline: 'Industrial supplies and distribution since 1990',
+    taglineArabic: 'تجهيزات صناعية وتوزيع منذ ١٩٩٠',
+    address: 'Building 14, Al-Karrada District, Baghdad',
+    addressArabic: 'مبنى ١٤، حي الكرادة، بغداد',
+    phone: '+964 770 123 4567',
+    email: 'accounts@rafidain-trading.example',
+    website: 'www.rafidain-trading.example',
+    taxNumber: 'TX-99100-2231',
+  },
+  customer: {
+    name: 'Mesopotamia Industrial Distribution and Logistics Company',
+    nameArabic: 'شركة بلاد الرافدين للتوزيع الصناعي والخدمات اللوجستية',
+    email: 'purchasing@mesopotamia-logistics.example',
+    phone: '+964 781 555 0199',
+    address: 'Warehouse 7, Industrial Zone, Basra',
+    addressArabic: 'المستودع ٧، المنطقة الصناعية، البصرة',
+    taxNumber: 'IQ-TAX-00452219',
+    notes: '',
+  },
+  /** Arabic lam-alef on purpose: the notes caption ملاحظات and the words below. */
+  notes: 'Delivery within 14 days of the order.',
+  notesArabic: 'التسليم خلال ١٤ يوماً. لا توجد ملاحظات إضافية.',
+  design: {
+    showSignature: true,
+    signerName: 'Layla Hassan',
+    signerNameArabic: 'ليلى حسن',
+    showDueDate: true,
+    showNotes: true,
+    showTaxNumbers: true,
+    showCompanyContact: true,
+    showCompanyAddress: true,
+    showCustomerContact: true,
+    watermarkType: 'text',
+    watermarkText: 'COPY',
+    watermarkTextArabic: 'نسخة',
+    watermarkRotation: 0,
+  },
+  unitPrice: 1250,
+};
+
+export interface PrintedCase {
+  path: string;
+  invoiceNumber: string;
+  /** The text of the printed pages as laid out in the page (for the words the PDF must hold). */
+  laidOutText: string;
+  /** CSS px of the table's text, as the page computes it. */
+  cellFontPx: number;
+}
+
+const folder = mkdtempSync(join(tmpdir(), 'tallyvane-print-matrix-'));
+const isoDay = (offset: number) => new Date(Date.now() + offset * 86_400_000).toISOString().slice(0, 10);
+
+/** Sets the company and its customer up once for the matrix; gives the ids. */
+export async function setUpMatrix(engine: PrintEngine): Promise<{ companyId: number; customerId: number }> {
+  const { activeCompanyId: companyId } = await engine.op<{ activeCompanyId: number }>('loadSettings');
+  await engine.op('updateCompany', { companyId, fields: fixture.company });
+  const customerId = await engine.op<number>('createCustomer', { companyId, customer: fixture.customer });
+  return { companyId, customerId };
+}
+
+/** Prints one case's invoice to a PDF file. */
+export async function printCase(
+  engine: PrintEngine,
+  ids: { companyId: number; customerId: number },
+  c: PrintCase,
+): Promise<PrintedCase> {
+  const base = await engine.op<Record<string, unknown>>('defaultDesign');
+  const invoiceDesign = { ...base, ...fixture.design, paperSize: c.paper, headerLayout: c.header };
+  await engine.op('updateCompany', { companyId: ids.companyId, fields: { invoiceDesign } });
+  const id = await engine.op<number>('createInvoice', {
+    companyId: ids.companyId,
+    status: 'draft',
+    draft: {
+      quotationNumber: 'QT-2026-0042',
+      invoiceDate: isoDay(0),
+      dueDate: isoDay(30),
+      customerId: ids.customerId,
+      currency: 'USD',
+      language: c.language,
+      items: Array.from({ length: c.lines }, (_, i) => ({
+        key: `k${i}`,
+        productId: null,
+        description: `Item ${i + 1} industrial distribution equipment`,
+        descriptionArabic: 'معدات توزيع صناعية للمستودعات',
+        quantity: 2,
+        unitPrice: fixture.unitPrice,
+      })),
+      discount: 100,
+      taxRate: 5,
+      notes: fixture.notes,
+      notesArabic: fixture.notesArabic,
+    },
+  });
+  const { invoiceNumber } = await engine.op<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
+  const path = join(folder, `${caseName(c)}.pdf`);
+  await engine.print(id, invoiceNumber, path);
+  // Text node by text node: a cell's text must not run into the next cell's.
+  const laidOutText = await engine.evaluate<string>(`const walk = document.createTreeWalker(document.getElementById('print-pages'), NodeFilter.SHOW_TEXT);
+    const parts = []; while (walk.nextNode()) parts.push(walk.currentNode.data); return parts.join(' ');`);
+  const cellFontPx = await engine.evaluate<number>(
+    "return parseFloat(getComputedStyle(document.querySelector('.doc-items td')).fontSize)",
+  );
+  return { path, invoiceNumber, laidOutText, cellFontPx };
+}
+
+const money = (amount: number) => amount.toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+const englishDate = (offset: number) =>
+  new Intl.DateTimeFormat('en-GB', { day: 'numeric', month: 'short', year: 'numeric', timeZone: 'UTC' }).format(
+    new Date(`${isoDay(offset)}T00:00:00Z`),
+  );
+
+/** The amounts of a case's invoice: 2 × 1,250 a line, 100 off, 5 % tax. */
+function amounts(lines: number) {
+  const subtotal = lines * 2 * fixture.unitPrice;
+  const tax = (subtotal - 100) * 0.05;
+  return { subtotal: money(subtotal), grand: money(subtotal - 100 + tax) };
+}
+
+/**
+ * HarfBuzz's advances, in ems of Cairo at `weight`, for the lam-alef
+ * presentation form `form`: as the ligature, and as two letters without it.
+ * A final form is shaped after a joining beh.
+ */
+function shapedLamAlef(form: string, weight: number): { ligature: number; letters: number } {
+  const code = form.codePointAt(0)! - 0xfef5;
+  const pair = `\u0644${['\u0622', '\u0623', '\u0625', '\u0627'][code >> 1]}`;
+  const final = code % 2 === 1;
+  const text = final ? `\u0628${pair}` : pair;
+  const file = `cairo-arabic-${weight}-normal`;
+  const sum = (glyphs: { advance: number }[]) => glyphs.reduce((total, g) => total + g.advance, 0);
+  // Shaped right to left: the pair's glyphs come first, the beh's last.
+  const ligature = harfBuzzShape('cairo', file, text);
+  const letters = harfBuzzShape('cairo', file, text, '-rlig,-liga,-calt');
+  return {
+    ligature: sum(ligature.slice(0, final ? -1 : undefined)),
+    letters: sum(letters.slice(0, final ? -1 : undefined)),
+  };
+}
+
+/** The page holding the first word `text`, from 1; 0 when none does. */
+const pageOf = (pages: PrintedPage[], text: string) =>
+  pages.findIndex((page) => page.words.some((w) => w.text.split(/\s/).includes(text))) + 1;
+
+/** The middle of the watermark's words on the page, from 0 (top) to 1 (bottom). */
+function watermarkMiddle(page: PrintedPage): number {
+  const words = page.words.filter((w) => w.text === 'COPY' || hasArabicWord({ ...page, words: [w] }, 'نسخة'));
+  if (!words.length) return NaN;
+  const top = Math.min(...words.map((w) => w.yMin));
+  const bottom = Math.max(...words.map((w) => w.yMax));
+  return (top + bottom) / 2 / page.height;
+}
+
+/**
+ * The matrix's tests for one engine: each case printed once, then its PDF
+ * read back for what a customer checks on paper.
+ */
+export function printMatrixTests(engine: () => PrintEngine, ids: () => { companyId: number; customerId: number }): void {
+  describe.each(printCases)('$paper, $header header, $language, $lines lines', (c) => {
+    let printed: PrintedCase;
+    let pages: PrintedPage[];
+    const arabic = c.language !== 'en' || c.header === 'letterhead';
+    const latin = c.language !== 'ar';
+
+    beforeAll(async () => {
+      printed = await printCase(engine(), ids(), c);
+      pages = printedPages(printed.path);
+    }, 120_000);
+
+    test('amounts, numbers, dates, phones and codes are searchable, each whole on one line', () => {
+      const { subtotal, grand } = amounts(c.lines);
+      const tokens = [printed.invoiceNumber, 'QT-2026-0042', fixture.customer.phone, fixture.customer.taxNumber, grand, subtotal];
+      if (c.header !== 'letterhead') tokens.push(fixture.company.phone, fixture.company.taxNumber);
+      if (latin) tokens.push(englishDate(0), englishDate(30));
+      // A receipt may put the currency on its own line, never a figure's digits.
+      tokens.push(c.paper === 'receipt80' || !latin ? money(fixture.unitPrice) : `USD ${money(fixture.unitPrice)}`);
+      expect(splitTokens(printed.path, tokens)).toEqual([]);
+    });
+
+    test.runIf(arabic)('Arabic is drawn with its lam-alef ligatures, read back right, and no word is split', () => {
+      const glyphs = drawnGlyphs(printed.path);
+      // Every lam-alef the page spells is drawn as one ligature glyph, the one
+      // HarfBuzz shapes for it: its advance is the ligature's, not the two letters'.
+      const ligatures = glyphs.filter((g) => isLamAlef(g.char));
+      expect(ligatures).toHaveLength(lamAlefPairs(printed.laidOutText));
+      for (const glyph of ligatures.filter((g) => /Cairo-(Regular|Bold)$/.test(g.font))) {
+        const shaped = shapedLamAlef(glyph.char, glyph.font.endsWith('Bold') ? 700 : 400);
+        expect(glyph.advance).toBeCloseTo(shaped.ligature, 2);
+        expect(glyph.advance).not.toBeCloseTo(shaped.letters, 2);
+      }
+      // MuPDF reads the shaped text back in the right spelling.
+      const spelt = ['والمقاولات', 'ملاحظات', 'الإجمالي'].filter((word) => arabicWordsOf(printed.laidOutText).includes(word));
+      expect(spelt.length).toBeGreaterThan(0);
+      expect(mupdfArabicWords(printed.path)).toEqual(expect.arrayContaining(spelt));
+      expect(brokenArabicWords(pages, printed.laidOutText, engine().dropsUnmappedLigatures)).toEqual([]);
+    });
+
+    test.runIf(latin)('the text prints at true size', () => {
+      const word = pages[0].words.find((w) => w.text === 'Item')!;
+      // poppler boxes a word by Inter's ascent and descent, 1.2109 em.
+      expect((word.yMax - word.yMin) / 1.2109).toBeCloseTo(printed.cellFontPx * 0.75, 1);
+    });
+
+    test('the watermark is in the middle of every page and nothing prints in the margins', () => {
+      for (const page of pages) expect(watermarkMiddle(page)).toBeCloseTo(0.5, 1);
+      const marginPt = ((c.paper === 'receipt80' ? 4 : 12) * 72) / 25.4 - 2;
+      expect(wordsInMargins(pages, marginPt)).toEqual([]);
+    });
+
+    if (c.paper === 'receipt80') {
+      test('the receipt is one page 80 mm wide, ending within 8 mm below its last content', () => {
+        expect(pages).toHaveLength(1);
+        expect(pageSizeMm(printed.path)[0]).toBe(80);
+        expect(blankBelowInkMm(printed.path)).toBeLessThanOrEqual(8);
+      });
+    } else if (c.lines > 1) {
+      test('every page has the table header, the document number and "Page n of m"; blocks stay whole', () => {
+        expect(pages.length).toBeGreaterThan(1);
+        pages.forEach((page, index) => {
+          const text = pageText(printed.path, index + 1);
+          expect(text).toContain(printed.invoiceNumber);
+          if (latin) expect(text).toContain(`Page ${index + 1} of ${pages.length}`);
+          else expect(hasArabicWord(page, 'صفحة') && text.includes(String(pages.length))).toBe(true);
+          // The header of the items table, so no page holds only the footer either.
+          expect(latin ? page.words.some((w) => w.text === 'Description') : hasArabicWord(page, 'الوصف')).toBe(true);
+        });
+        const { subtotal, grand } = amounts(c.lines);
+        // Totals, and the sign-off under them, on one page; the party whole.
+        expect(pageOf(pages, subtotal)).toBe(pageOf(pages, grand));
+        const signer = latin ? pageOf(pages, 'Hassan') : pages.findIndex((page) => hasArabicWord(page, 'التوقيع')) + 1;
+        expect(signer).toBe(pageOf(pages, grand));
+        const party = pageOf(pages, fixture.customer.email);
+        expect(party).toBe(pageOf(pages, fixture.customer.taxNumber));
+        if (latin) expect(party).toBe(pageOf(pages, 'Mesopotamia'));
+        if (c.language === 'bilingual') expect(splitRows(pages)).toEqual([]);
+      });
+    }
+  });
+}

@@ -1,0 +1,88 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, test, vi } from 'vitest';
+import { DEFAULT_DESIGN, type InvoiceDesign } from '../records/design';
+import { clearPrintPages, layOutPrintPages, paginate, type PrintUnit } from './printPages';
+
+const unit = (height: number, keepWithPrevious = false): PrintUnit => ({ first: height, follow: height, keepWithPrevious });
+
+describe('paginate', () => {
+  test.each([
+    ['everything fits on one page', [unit(40), unit(40), unit(20)], [0]],
+    ['a unit that does not fit opens the next page', [unit(40), unit(40), unit(30)], [0, 2]],
+    ['a unit kept with the one before takes it along', [unit(40), unit(40), unit(30, true)], [0, 1]],
+    ['a chain kept together moves as a whole', [unit(30), unit(30), unit(30, true), unit(30, true)], [0, 1]],
+    ['the page left behind always keeps a unit', [unit(50), unit(40, true), unit(30, true)], [0, 1]],
+    ['a unit taller than a page gets a page of its own', [unit(20), unit(250), unit(20)], [0, 1, 2]],
+  ])('%s', (_, units, starts) => {
+    expect(paginate(units, 100)).toEqual(starts);
+  });
+
+  test('a unit opening a page counts its own height there, not its gap to the one before', () => {
+    const rows = [unit(60), { first: 45, follow: 50, keepWithPrevious: false }, unit(40)];
+    expect(paginate(rows, 100)).toEqual([0, 1]);
+  });
+});
+
+describe('printed pages', () => {
+  afterEach(() => {
+    clearPrintPages();
+    document.body.innerHTML = '';
+    vi.restoreAllMocks();
+  });
+
+  /** A paper with a header, `rows` table rows of 200 px and a totals block, with a watermark. */
+  function paper(rows: number): HTMLElement {
+    const article = document.createElement('article');
+    article.className = 'invoice-paper';
+    article.dataset.number = 'INV-00042';
+    article.dataset.language = 'bilingual';
+    article.innerHTML = `<header class="doc-header">Head</header>
+      <table class="doc-items"><thead><tr><th>Description</th></tr></thead>
+      <tbody>${Array.from({ length: rows }, (_, i) => `<tr><td>Row ${i + 1}</td></tr>`).join('')}</tbody></table>
+      <div class="doc-bottom">Totals</div>
+      <div class="doc-watermark">COPY</div>`;
+    document.body.appendChild(article);
+    // Laid out one after another: header 100 px, table header 40 px, rows 200 px, totals 100 px.
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      const box = (top: number, height: number) => ({ top, bottom: top + height, height }) as DOMRect;
+      if (this.matches('.print-pages .doc-header')) return box(0, 100);
+      if (this.matches('.print-pages thead')) return box(100, 40);
+      if (this.matches('.print-pages tbody tr')) return box(140 + 200 * (this as HTMLTableRowElement).sectionRowIndex, 200);
+      if (this.matches('.print-pages .doc-bottom')) return box(140 + 200 * rows, 100);
+      return box(0, 0);
+    });
+    return article;
+  }
+
+  const design = { ...DEFAULT_DESIGN, paperSize: 'A4' } as InvoiceDesign;
+  const pages = () => [...document.querySelectorAll<HTMLElement>('#print-pages > .print-page')];
+  const texts = (page: HTMLElement, selector: string) => [...page.querySelectorAll(selector)].map((e) => e.textContent);
+
+  test('rows go page by page under a copy of the table header; each page has the watermark and its number', () => {
+    // 273 mm less 2 mm of an A4 page is 1024 px: the header and four rows fill page 1.
+    const layout = layOutPrintPages(paper(9), design);
+    expect(layout.pages).toBe(3);
+    const [first, second, third] = pages();
+    expect(texts(first, 'tbody td')).toEqual(['Row 1', 'Row 2', 'Row 3', 'Row 4']);
+    expect(texts(second, 'tbody td')).toEqual(['Row 5', 'Row 6', 'Row 7', 'Row 8']);
+    // The totals never open a page alone: the last row comes along.
+    expect(texts(third, 'tbody td')).toEqual(['Row 9']);
+    expect(third.querySelector('.doc-bottom')).not.toBeNull();
+    for (const page of pages()) {
+      expect(texts(page, 'thead th')).toEqual(['Description']);
+      expect(page.querySelectorAll('.doc-watermark')).toHaveLength(1);
+    }
+    expect(texts(second, '.print-folio span')).toEqual(['INV-00042', 'صفحة 2 من 3 / Page 2 of 3', 'صفحة 2 من 3']);
+    expect(pages().map((page) => page.classList.contains('print-page-break'))).toEqual([true, true, false]);
+    expect(document.documentElement.classList.contains('print-laid-out')).toBe(true);
+  });
+
+  test('a document on one page has no page numbers, and clearing removes the pages', () => {
+    layOutPrintPages(paper(2), design);
+    expect(pages()).toHaveLength(1);
+    expect(document.querySelector('.print-folio')).toBeNull();
+    clearPrintPages();
+    expect(document.getElementById('print-pages')).toBeNull();
+    expect(document.documentElement.classList.contains('print-laid-out')).toBe(false);
+  });
+});
