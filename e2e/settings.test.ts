@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { plainText } from './support/pdf';
+import { mupdfArabicWords, plainText } from './support/pdf';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
 
 const dataFolder = mkdtempSync(join(tmpdir(), 'tallyvane-settings-'));
@@ -146,8 +146,10 @@ describe('the company profile', () => {
     // And on paper: the Arabic invoice's letterhead in the printed file's text.
     const pdf = join(dataFolder, 'arabic.pdf');
     await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
-    const printed = plainText(pdf);
-    for (const value of ['شركة دجلة للتجارة', 'تجهيزات عالية الجودة', 'TX-991']) expect(printed).toContain(value);
+    expect(plainText(pdf)).toContain('TX-991');
+    // MuPDF reads the shaped Arabic back in its spelling, ligatures included.
+    const arabic = mupdfArabicWords(pdf);
+    for (const word of ['شركة', 'دجلة', 'للتجارة', 'تجهيزات', 'عالية', 'الجودة']) expect(arabic).toContain(word);
   }, 90_000);
 });
 

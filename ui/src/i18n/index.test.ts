@@ -7,18 +7,19 @@ afterEach(() => applyLanguage('en'));
 
 describe('dictionaries', () => {
   // 470 keys, plus common:actions.savePdf for saving a document as a PDF file,
-  // common:navigation.label naming the sidebar's navigation, and
-  // common:messages.unsavedChanges for leaving an editor with unsaved changes.
-  test('English and Arabic hold the same 473 keys in the nine namespaces, in the same order', () => {
+  // common:navigation.label naming the sidebar's navigation,
+  // common:messages.unsavedChanges for leaving an editor with unsaved changes, and
+  // invoice:document.pageOf numbering printed pages.
+  test('English and Arabic hold the same 474 keys in the nine namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(473);
+    expect(english).toHaveLength(474);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
       common: 58,
       dashboard: 14,
-      invoice: 123,
+      invoice: 124,
       customer: 9,
       product: 11,
       reports: 13,
