@@ -14,7 +14,7 @@ import {
   plainText,
   mupdfArabicWords,
 } from './support/pdf';
-import { printMatrixTests, setUpMatrix, type PrintEngine } from './support/printMatrix';
+import { printMatrixTests, type PrintEngine } from './support/printMatrix';
 
 let browser: Browser;
 let app: ServedApp;
@@ -395,12 +395,5 @@ describe('the printed matrix', () => {
       await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
     },
   };
-  let ids: { companyId: number; customerId: number };
-  beforeAll(async () => {
-    ids = await setUpMatrix(engine);
-  });
-  printMatrixTests(
-    () => engine,
-    () => ids,
-  );
+  printMatrixTests(engine);
 });

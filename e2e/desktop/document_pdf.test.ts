@@ -11,7 +11,7 @@ import {
   plainText,
   printedPages,
 } from '../support/pdf';
-import { printMatrixTests, setUpMatrix, type PrintEngine } from '../support/printMatrix';
+import { printMatrixTests, type PrintEngine } from '../support/printMatrix';
 import { DesktopDriver, freshHome, startXvfb, waitFor, type Display } from './support';
 
 let display: Display;
@@ -207,12 +207,5 @@ describe('the printed matrix in the desktop window', () => {
       await ok('printToPdf', { path });
     },
   };
-  let ids: { companyId: number; customerId: number };
-  beforeAll(async () => {
-    ids = await setUpMatrix(engine);
-  });
-  printMatrixTests(
-    () => engine,
-    () => ids,
-  );
+  printMatrixTests(engine);
 });

@@ -220,7 +220,11 @@ function watermarkMiddle(page: PrintedPage): number {
  * The matrix's tests for one engine: each case printed once, then its PDF
  * read back for what a customer checks on paper.
  */
-export function printMatrixTests(engine: () => PrintEngine, ids: () => { companyId: number; customerId: number }): void {
+export function printMatrixTests(engine: PrintEngine): void {
+  let ids: { companyId: number; customerId: number };
+  beforeAll(async () => {
+    ids = await setUpMatrix(engine);
+  });
   describe.each(printCases)('$paper, $header header, $language, $lines lines', (c) => {
     let printed: PrintedCase;
     let pages: PrintedPage[];
@@ -228,7 +232,7 @@ export function printMatrixTests(engine: () => PrintEngine, ids: () => { company
     const latin = c.language !== 'ar';
 
     beforeAll(async () => {
-      printed = await printCase(engine(), ids(), c);
+      printed = await printCase(engine, ids, c);
       pages = printedPages(printed.path);
     }, 120_000);
 
@@ -257,7 +261,7 @@ export function printMatrixTests(engine: () => PrintEngine, ids: () => { company
       const spelt = ['والمقاولات', 'ملاحظات', 'الإجمالي'].filter((word) => arabicWordsOf(printed.laidOutText).includes(word));
       expect(spelt.length).toBeGreaterThan(0);
       expect(mupdfArabicWords(printed.path)).toEqual(expect.arrayContaining(spelt));
-      expect(brokenArabicWords(pages, printed.laidOutText, engine().dropsUnmappedLigatures)).toEqual([]);
+      expect(brokenArabicWords(pages, printed.laidOutText, engine.dropsUnmappedLigatures)).toEqual([]);
     });
 
     test.runIf(latin)('the text prints at true size', () => {
