@@ -17,6 +17,7 @@ beforeAll(async () => {
   app = await serve();
   // axe opens pages of its own in the page's context, which must be one we made.
   page = await (await browser.newContext()).newPage();
+  page.setDefaultTimeout(90_000);
   await page.goto(app.url);
   await page.getByTestId('frame').waitFor();
   const companyId = (await op<Array<{ id: number }>>(page, 'listCompanies'))[0].id;

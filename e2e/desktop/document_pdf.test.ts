@@ -92,9 +92,12 @@ async function printInvoice(name: string, { language, design, lines = 1 }: Print
   });
   const { invoiceNumber } = await ok<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
   await driver.execute(`location.hash = '#/invoices/${id}'`);
+  // The previous invoice's paper stays until the new one is drawn: wait for
+  // this invoice's number, its fonts and its pictures.
   await waitFor('the paper', async () =>
     (await driver.execute<boolean>(
-      `return document.querySelector('#root .invoice-paper[data-number="${invoiceNumber}"]') !== null && document.fonts.status === 'loaded'`,
+      `const paper = document.querySelector('#root .invoice-paper[data-number="${invoiceNumber}"]');
+       return paper !== null && document.fonts.status === 'loaded' && [...paper.querySelectorAll('img')].every((img) => img.complete);`,
     )) || undefined,
   );
   // The print button writes the page rule; the dialog itself is not wanted here.
@@ -187,7 +190,7 @@ describe('desktop printing of the invoice view', () => {
       await browser.close();
       await served.stop();
     }
-  }, 120_000);
+  }, 300_000);
 });
 
 describe('the printed matrix in the desktop window', () => {

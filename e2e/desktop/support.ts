@@ -13,7 +13,7 @@ const run = promisify(execFile);
 export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
 export const inputTool = resolve(__dirname, '../../build/tests/x11_input');
 
-export async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs = 20_000): Promise<T> {
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs = 60_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await probe().catch(() => undefined);

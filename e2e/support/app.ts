@@ -72,6 +72,8 @@ export function launchBrowser(): Promise<Browser> {
 /** A page that has opened the app (so it carries the session cookie). */
 export async function openApp(browser: Browser, app: ServedApp, path = '/'): Promise<Page> {
   const page = await browser.newPage();
+  // Waits are for conditions; on a shared machine a screen can take a minute to appear.
+  page.setDefaultTimeout(90_000);
   await page.goto(app.url);
   if (path !== '/') await page.goto(`${app.origin}/#${path}`);
   return page;
