@@ -144,7 +144,7 @@ describe('desktop printing of the invoice view', () => {
     expect(plainText(path).normalize('NFKC')).toContain('فاتورة');
   });
 
-  test('a freely placed stamp prints within 1 mm of the same spot beside the signature as in Chromium', async () => {
+  test('a freely placed stamp prints within 1 mm of the same spot on the page as in Chromium', async () => {
     // A magenta ring, found again on the printed pages by its colour.
     const stamp = await driver.execute<string>(`const canvas = document.createElement('canvas');
       canvas.width = canvas.height = 200;
@@ -159,17 +159,10 @@ describe('desktop printing of the invoice view', () => {
       companyStampPlacement: 'free', stampX: 52.5, stampY: -14, stampWidth: 30, stampRotation: 20,
     };
     const { path, id } = await printInvoice('free-stamp', { language: 'en', design, lines: 3 });
-    // The stamp is placed against the sign-off area, so it is found from the
-    // signature's label: the two engines lay out the lines above it a little
-    // differently (table rows snap to other pixels), which moves the whole
-    // sign-off area, stamp and signature alike.
-    const fromSignature = (pdf: string) => {
-      const stampAt = inkCentreMm(pdf, [255, 0, 255]);
-      const label = printedPages(pdf)[0].words.find((word) => word.text === 'Authorized')!;
-      const mm = (pt: number) => (pt * 25.4) / 72;
-      return { x: stampAt.x - mm(label.xMin), y: stampAt.y - mm(label.yMin) };
-    };
-    const desktop = fromSignature(path);
+    // Where the stamp's ink lies on the page: the printed pages hold every
+    // block at the height measured for them, so the lines above the sign-off
+    // (which WebKit prints a little tighter) no longer move it.
+    const desktop = inkCentreMm(path, [255, 0, 255]);
 
     // The same invoice from the same data folder, printed by Chromium.
     const served = await serve(configHome);
@@ -184,7 +177,7 @@ describe('desktop printing of the invoice view', () => {
       await page.evaluate(() => document.fonts.ready);
       const chromiumPdf = join(files, 'free-stamp-chromium.pdf');
       await page.pdf({ path: chromiumPdf, preferCSSPageSize: true, printBackground: true });
-      const chromium = fromSignature(chromiumPdf);
+      const chromium = inkCentreMm(chromiumPdf, [255, 0, 255]);
       expect(Math.hypot(desktop.x - chromium.x, desktop.y - chromium.y)).toBeLessThan(1);
     } finally {
       await browser.close();

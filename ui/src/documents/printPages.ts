@@ -154,7 +154,10 @@ function measureUnits(measure: HTMLElement, table: HTMLTableElement | null): Pla
     const first = row ? head + box.height : box.height;
     units.push({ node, row, first, follow: box.bottom - previousBottom, keepWithPrevious });
     previousBottom = box.bottom;
+    holdHeight(node, box.height);
   };
+  const headRow = table?.tHead?.rows[0];
+  if (headRow) holdHeight(headRow, headRow.getBoundingClientRect().height);
   for (const child of [...measure.children] as HTMLElement[]) {
     if (child === table) {
       // The first row keeps the parties and the table's start with it.
@@ -164,6 +167,27 @@ function measureUnits(measure: HTMLElement, table: HTMLTableElement | null): Pla
     }
   }
   return units;
+}
+
+/**
+ * Keeps a unit at least as tall in print as it was measured. WebKit prints
+ * lines a little tighter than it lays them out, which moved everything below
+ * (a freely placed stamp among it) up the page and away from where Chromium
+ * prints it; held at their measured heights, the blocks sit where the pages
+ * were planned in every engine.
+ */
+function holdHeight(node: HTMLElement, height: number): void {
+  if (node instanceof HTMLTableRowElement) {
+    // A row's height is a minimum that includes its cells' padding.
+    node.style.height = `${height}px`;
+    return;
+  }
+  const style = getComputedStyle(node);
+  const frame =
+    style.boxSizing === 'border-box'
+      ? 0
+      : parseFloat(style.paddingTop) + parseFloat(style.paddingBottom) + parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth);
+  node.style.minHeight = `${height - frame}px`;
 }
 
 /** Puts the units on the page, rows in a copy of the table with its header and columns. */
