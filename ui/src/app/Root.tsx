@@ -3,15 +3,16 @@
 import { useEffect, useState } from 'preact/hooks';
 import { t } from '../i18n';
 import { errorText } from '../platform/errorText';
-import { load, useSettings } from '../state/settings';
+import { useSettings } from '../state/settings';
 import { Frame } from './Frame';
 
-export function Root() {
+/** `settingsLoad` is the store's first load, already under way. */
+export function Root({ settingsLoad }: { settingsLoad: Promise<void> }) {
   const { loaded } = useSettings();
   const [failure, setFailure] = useState<string | null>(null);
   useEffect(() => {
-    load().catch((error: unknown) => setFailure(errorText(error)));
-  }, []);
+    settingsLoad.catch((error: unknown) => setFailure(errorText(error)));
+  }, [settingsLoad]);
 
   if (failure !== null)
     return (
