@@ -3,12 +3,11 @@
 // corner to resize, the round handle to rotate (Shift: 15° steps), arrow
 // keys to nudge; the box is reported once, when the gesture ends.
 import type { JSX } from 'preact';
-import { useRef, useState } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
 import type { PaperDimensions } from '../../records/design';
 import {
   clampStampBox,
   CORNERS,
-  keyStep,
   pointerAngle,
   resizeFromCorner,
   type Corner,
@@ -16,7 +15,8 @@ import {
   type StampLimits,
 } from './geometry';
 import { measureStamp, pictureAspect } from './measure';
-import { arrowDirection, useSelection } from './useSelection';
+import { nudgeKeys, usePlacementGesture, type Gesture } from './usePlacementGesture';
+import { useSelection } from './useSelection';
 import './placement.css';
 
 interface FreeStampProps {
@@ -31,24 +31,29 @@ interface FreeStampProps {
 
 type Handle = 'body' | 'rotate' | Corner;
 
-interface StampDrag {
+interface StampDrag extends Gesture<StampBox> {
   handle: Handle;
-  pointerId: number;
-  startX: number;
-  startY: number;
   start: StampBox;
-  pxPerMm: number;
   limits: StampLimits;
   aspect: number;
   centre: { x: number; y: number };
-  shown?: StampBox;
+}
+
+/** The box a gesture on `handle` gives after the pointer moved (dx, dy) mm. */
+function followStamp({ start, handle, limits, aspect, centre }: StampDrag, dx: number, dy: number, event: PointerEvent): StampBox {
+  const next =
+    handle === 'body'
+      ? { ...start, x: start.x + dx, y: start.y + dy }
+      : handle === 'rotate'
+        ? { ...start, rotation: pointerAngle(centre, { x: event.clientX, y: event.clientY }, event.shiftKey) }
+        : resizeFromCorner(start, handle, dx, limits, aspect);
+  return clampStampBox(next, limits, aspect);
 }
 
 export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampProps) {
   const element = useRef<HTMLDivElement>(null);
   const picture = useRef<HTMLImageElement>(null);
-  const drag = useRef<StampDrag | null>(null);
-  const [pending, setPending] = useState<StampBox | null>(null);
+  const { pending, start: follow, handlers } = usePlacementGesture<StampBox, StampDrag>(onChange, followStamp);
   const { selected, select, deselect } = useSelection(element);
   const editable = onChange !== undefined;
 
@@ -61,55 +66,20 @@ export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampP
     select();
     const { pxPerMm, limits } = measureStamp(stamp, paperWidthMm, area);
     const rect = stamp.getBoundingClientRect();
-    stamp.setPointerCapture(event.pointerId);
-    drag.current = {
+    follow(stamp, event, {
       handle,
-      pointerId: event.pointerId,
-      startX: event.clientX,
-      startY: event.clientY,
       start: box,
       pxPerMm,
       limits,
       aspect: pictureAspect(picture.current),
       centre: { x: (rect.left + rect.right) / 2, y: (rect.top + rect.bottom) / 2 },
-    };
+    });
   };
 
-  const move = (event: JSX.TargetedPointerEvent<HTMLDivElement>) => {
-    const current = drag.current;
-    if (!current || current.pointerId !== event.pointerId) return;
-    const { start, handle, limits, aspect } = current;
-    const dx = (event.clientX - current.startX) / current.pxPerMm;
-    const dy = (event.clientY - current.startY) / current.pxPerMm;
-    const next =
-      handle === 'body'
-        ? { ...start, x: start.x + dx, y: start.y + dy }
-        : handle === 'rotate'
-          ? { ...start, rotation: pointerAngle(current.centre, { x: event.clientX, y: event.clientY }, event.shiftKey) }
-          : resizeFromCorner(start, handle, dx, limits, aspect);
-    current.shown = clampStampBox(next, limits, aspect);
-    setPending(current.shown);
-  };
-
-  const release = (event: JSX.TargetedPointerEvent<HTMLDivElement>) => {
-    const current = drag.current;
-    if (!current || current.pointerId !== event.pointerId) return;
-    drag.current = null;
-    if (current.shown) onChange?.(current.shown);
-    setPending(null);
-  };
-
-  const key = (event: JSX.TargetedKeyboardEvent<HTMLDivElement>) => {
-    if (!onChange) return;
-    if (event.key === 'Escape') return deselect();
-    const direction = arrowDirection(event.key);
-    if (!direction) return;
-    event.preventDefault();
-    const step = keyStep(event.shiftKey);
-    const { limits } = measureStamp(event.currentTarget, paperWidthMm, area);
-    const moved = { ...box, x: box.x + direction[0] * step, y: box.y + direction[1] * step };
-    onChange(clampStampBox(moved, limits, pictureAspect(picture.current)));
-  };
+  const key = nudgeKeys(deselect, (dx, dy, piece) => {
+    const { limits } = measureStamp(piece, paperWidthMm, area);
+    onChange?.(clampStampBox({ ...box, x: box.x + dx, y: box.y + dy }, limits, pictureAspect(picture.current)));
+  });
 
   const shown = pending ?? box;
   const classes = ['doc-stamp-free', editable && 'editable', selected && 'selected'].filter(Boolean).join(' ');
@@ -125,10 +95,8 @@ export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampP
       }}
       tabIndex={editable ? 0 : undefined}
       onPointerDown={begin('body')}
-      onPointerMove={move}
-      onPointerUp={release}
-      onPointerCancel={release}
-      onKeyDown={key}
+      {...handlers}
+      onKeyDown={editable ? key : undefined}
     >
       <img ref={picture} src={src} alt="" draggable={false} />
       {editable && selected && (

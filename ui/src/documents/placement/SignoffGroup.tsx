@@ -3,10 +3,11 @@
 // section and up or down within the paper's content box; the offset is
 // reported once, when the drag ends.
 import type { ComponentChildren, JSX } from 'preact';
-import { useRef, useState } from 'preact/hooks';
-import { keyStep, moveGroup, type GroupRoom, type SignatureOffset } from './geometry';
+import { useRef } from 'preact/hooks';
+import { moveGroup, type GroupRoom, type SignatureOffset } from './geometry';
 import { measureGroup } from './measure';
-import { arrowDirection, useSelection } from './useSelection';
+import { nudgeKeys, usePlacementGesture, type Gesture } from './usePlacementGesture';
+import { useSelection } from './useSelection';
 import './placement.css';
 
 interface SignoffGroupProps {
@@ -19,21 +20,16 @@ interface SignoffGroupProps {
   children: ComponentChildren;
 }
 
-interface GroupDrag {
-  pointerId: number;
-  startX: number;
-  startY: number;
+interface GroupDrag extends Gesture<SignatureOffset> {
   start: SignatureOffset;
-  pxPerMm: number;
   room: GroupRoom;
-  /** The offset shown, reported on release. */
-  shown?: SignatureOffset;
 }
 
 export function SignoffGroup({ free, offset, paperWidthMm, onChange, children }: SignoffGroupProps) {
   const element = useRef<HTMLDivElement>(null);
-  const drag = useRef<GroupDrag | null>(null);
-  const [pending, setPending] = useState<SignatureOffset | null>(null);
+  const { pending, start: follow, handlers } = usePlacementGesture<SignatureOffset, GroupDrag>(onChange, (drag, dx, dy) =>
+    moveGroup(drag.start, dx, dy, drag.room),
+  );
   const { selected, select, deselect } = useSelection(element);
   const editable = onChange !== undefined;
 
@@ -49,38 +45,13 @@ export function SignoffGroup({ free, offset, paperWidthMm, onChange, children }:
     select();
     const start = startFrom(measured.x);
     if (!free) onChange(start);
-    event.currentTarget.setPointerCapture(event.pointerId);
-    drag.current = { pointerId: event.pointerId, startX: event.clientX, startY: event.clientY, start, ...measured };
+    follow(event.currentTarget, event, { start, ...measured });
   };
 
-  const move = (event: JSX.TargetedPointerEvent<HTMLDivElement>) => {
-    const current = drag.current;
-    if (!current || current.pointerId !== event.pointerId) return;
-    const dx = (event.clientX - current.startX) / current.pxPerMm;
-    const dy = (event.clientY - current.startY) / current.pxPerMm;
-    current.shown = moveGroup(current.start, dx, dy, current.room);
-    setPending(current.shown);
-  };
-
-  const release = (event: JSX.TargetedPointerEvent<HTMLDivElement>) => {
-    const current = drag.current;
-    if (!current || current.pointerId !== event.pointerId) return;
-    drag.current = null;
-    if (current.shown) onChange?.(current.shown);
-    setPending(null);
-  };
-
-  const key = (event: JSX.TargetedKeyboardEvent<HTMLDivElement>) => {
-    if (!onChange) return;
-    if (event.key === 'Escape') return deselect();
-    const direction = arrowDirection(event.key);
-    if (!direction) return;
-    event.preventDefault();
-    const measured = measureGroup(event.currentTarget, paperWidthMm);
-    if (!measured) return;
-    const step = keyStep(event.shiftKey);
-    onChange(moveGroup(startFrom(measured.x), direction[0] * step, direction[1] * step, measured.room));
-  };
+  const key = nudgeKeys(deselect, (dx, dy, piece) => {
+    const measured = measureGroup(piece, paperWidthMm);
+    if (measured) onChange?.(moveGroup(startFrom(measured.x), dx, dy, measured.room));
+  });
 
   const shown = pending ?? (free ? offset : null);
   const classes = ['doc-signoff-group', shown && 'free', editable && 'editable', selected && 'selected'].filter(Boolean).join(' ');
@@ -91,10 +62,8 @@ export function SignoffGroup({ free, offset, paperWidthMm, onChange, children }:
       style={shown ? { '--sig-x': `${shown.x}mm`, '--sig-y': `${shown.y}mm` } : undefined}
       tabIndex={editable ? 0 : undefined}
       onPointerDown={press}
-      onPointerMove={move}
-      onPointerUp={release}
-      onPointerCancel={release}
-      onKeyDown={key}
+      {...handlers}
+      onKeyDown={editable ? key : undefined}
     >
       {children}
     </div>

@@ -23,19 +23,3 @@ export function useSelection(piece: RefObject<HTMLElement>) {
     deselect: () => setSelected(false),
   };
 }
-
-/** The arrow key's direction as (dx, dy), or null for any other key. */
-export function arrowDirection(key: string): [number, number] | null {
-  switch (key) {
-    case 'ArrowLeft':
-      return [-1, 0];
-    case 'ArrowRight':
-      return [1, 0];
-    case 'ArrowUp':
-      return [0, -1];
-    case 'ArrowDown':
-      return [0, 1];
-    default:
-      return null;
-  }
-}
