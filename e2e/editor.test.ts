@@ -299,5 +299,20 @@ describe('the proposal editor', () => {
     await go(`/proposals/${id}/edit`);
     await expect.poll(hash).toBe(`#/proposals/${id}`);
   });
+
+  test("an invoice's quotation field offers the proposal numbers matching what is typed", async () => {
+    const customerId = await addCustomer('Offer Co');
+    for (const typed of ['QT-07001', 'QT-07002', 'QT-08001'])
+      await op(page, 'createProposal', { companyId: 1, draft: draft(customerId, [{ description: 'Offer', quantity: 1, unitPrice: 1 }]), typedNumber: typed });
+    await openEditor('/invoices/new');
+    const field = page.getByLabel('Quotation No.');
+    const offered = () =>
+      field.evaluate((input) => Array.from((input as HTMLInputElement).list!.options).map((option) => option.value).sort());
+    await field.fill('QT-070');
+    await expect.poll(offered).toEqual(['QT-07001', 'QT-07002']);
+    // The customer's name finds its proposals too.
+    await field.fill('Offer');
+    await expect.poll(offered).toEqual(['QT-07001', 'QT-07002', 'QT-08001']);
+  });
 });
 

@@ -7,6 +7,7 @@ import { CURRENCIES, DOCUMENT_LANGUAGES, todayDate, type DocumentLanguage } from
 import { SelectField, TextInput } from '../../ui/fields';
 import type { CompanyLists } from './useCompanyLists';
 import { CustomerPicker } from './CustomerPicker';
+import { useQuotationSuggestions } from './useQuotationSuggestions';
 import type { FieldErrors } from './draft';
 import type { EditorKind } from './kinds';
 
@@ -23,6 +24,7 @@ interface Props {
 
 export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId, lists, errors }: Props) {
   const suggestionsId = useId();
+  const quotationNumbers = useQuotationSuggestions(companyId, draft.quotationNumber, facts.kind === 'invoice');
   return (
     <section class="card">
       <div class="card-body grid grid-3 editor-header">
@@ -80,7 +82,7 @@ export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId
               onInput={(event) => edit({ quotationNumber: event.currentTarget.value })}
             />
             <datalist id={suggestionsId}>
-              {lists.quotationNumbers.map((number) => (
+              {quotationNumbers.map((number) => (
                 <option key={number} value={number} />
               ))}
             </datalist>

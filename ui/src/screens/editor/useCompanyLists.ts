@@ -1,42 +1,31 @@
 // What the editor offers to choose from, read from the document's company
-// when the editor opens: customers, products and, for an invoice, the
-// numbers of the company's proposals as quotation suggestions.
+// when the editor opens: its customers and products.
 import { useEffect, useState } from 'preact/hooks';
 import { errorText } from '../../platform/errorText';
 import { listCustomers, type Customer } from '../../records/customers';
 import { listProducts, type Product } from '../../records/products';
-import { listProposals } from '../../records/proposals';
 import { toast } from '../../ui/toasts';
-import type { DocumentKind } from './kinds';
 
 export interface CompanyLists {
   customers: Customer[];
   products: Product[];
-  quotationNumbers: string[];
   /** Reads the customers again (after one was added). */
   reloadCustomers(): Promise<void>;
 }
 
-export function useCompanyLists(companyId: number, kind: DocumentKind): CompanyLists {
+export function useCompanyLists(companyId: number): CompanyLists {
   const [customers, setCustomers] = useState<Customer[]>([]);
   const [products, setProducts] = useState<Product[]>([]);
-  const [quotationNumbers, setQuotationNumbers] = useState<string[]>([]);
 
   useEffect(() => {
     let current = true;
     const report = (failure: unknown) => current && toast.error(errorText(failure));
     listCustomers(companyId).then((rows) => current && setCustomers(rows), report);
     listProducts(companyId).then((rows) => current && setProducts(rows), report);
-    // Suggestions are a convenience: without them the field still takes any text.
-    if (kind === 'invoice')
-      listProposals(companyId).then(
-        (rows) => current && setQuotationNumbers(rows.map((row) => row.proposalNumber)),
-        () => undefined,
-      );
     return () => {
       current = false;
     };
-  }, [companyId, kind]);
+  }, [companyId]);
 
   const reloadCustomers = async () => {
     try {
@@ -46,5 +35,5 @@ export function useCompanyLists(companyId: number, kind: DocumentKind): CompanyL
     }
   };
 
-  return { customers, products, quotationNumbers, reloadCustomers };
+  return { customers, products, reloadCustomers };
 }
