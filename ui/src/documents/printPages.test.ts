@@ -39,14 +39,14 @@ describe('printed pages', () => {
     article.innerHTML = `<header class="doc-header">Head</header>
       <table class="doc-items"><thead><tr><th>Description</th></tr></thead>
       <tbody>${Array.from({ length: rows }, (_, i) => `<tr><td>Row ${i + 1}</td></tr>`).join('')}</tbody></table>
-      <div class="doc-bottom">Totals</div>
+      <div class="doc-bottom" style="padding: 10px 0">Totals</div>
       <div class="doc-watermark">COPY</div>`;
     document.body.appendChild(article);
     // Laid out one after another: header 100 px, table header 40 px, rows 200 px, totals 100 px.
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
       const box = (top: number, height: number) => ({ top, bottom: top + height, height }) as DOMRect;
       if (this.matches('.print-pages .doc-header')) return box(0, 100);
-      if (this.matches('.print-pages thead')) return box(100, 40);
+      if (this.matches('.print-pages thead, .print-pages thead tr')) return box(100, 40);
       if (this.matches('.print-pages tbody tr')) return box(140 + 200 * (this as HTMLTableRowElement).sectionRowIndex, 200);
       if (this.matches('.print-pages .doc-bottom')) return box(140 + 200 * rows, 100);
       return box(0, 0);
@@ -74,6 +74,10 @@ describe('printed pages', () => {
     }
     expect(texts(second, '.print-folio span')).toEqual(['INV-00042', 'صفحة 2 من 3 / Page 2 of 3', 'صفحة 2 من 3']);
     expect(pages().map((page) => page.classList.contains('print-page-break'))).toEqual([true, true, false]);
+    // Printed at the heights they were measured at, so no engine moves what lies below.
+    expect(second.querySelector<HTMLElement>('thead tr')!.style.height).toBe('40px');
+    expect(second.querySelector<HTMLElement>('tbody tr')!.style.height).toBe('200px');
+    expect(third.querySelector<HTMLElement>('.doc-bottom')!.style.minHeight).toBe('80px');
     expect(document.documentElement.classList.contains('print-laid-out')).toBe(true);
   });
 

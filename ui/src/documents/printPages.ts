@@ -62,6 +62,8 @@ export function paginate(units: PrintUnit[], room: number): number[] {
 interface Placed extends PrintUnit {
   node: HTMLElement;
   row: boolean;
+  /** The height it is held at in print (see heldHeight). */
+  held: number;
 }
 
 export interface PrintLayout {
@@ -152,12 +154,9 @@ function measureUnits(measure: HTMLElement, table: HTMLTableElement | null): Pla
   const add = (node: HTMLElement, row: boolean, keepWithPrevious: boolean) => {
     const box = node.getBoundingClientRect();
     const first = row ? head + box.height : box.height;
-    units.push({ node, row, first, follow: box.bottom - previousBottom, keepWithPrevious });
+    units.push({ node, row, first, follow: box.bottom - previousBottom, keepWithPrevious, held: heldHeight(node, box.height) });
     previousBottom = box.bottom;
-    holdHeight(node, box.height);
   };
-  const headRow = table?.tHead?.rows[0];
-  if (headRow) holdHeight(headRow, headRow.getBoundingClientRect().height);
   for (const child of [...measure.children] as HTMLElement[]) {
     if (child === table) {
       // The first row keeps the parties and the table's start with it.
@@ -166,28 +165,35 @@ function measureUnits(measure: HTMLElement, table: HTMLTableElement | null): Pla
       add(child, false, KEEP_WITH_PREVIOUS.some((name) => child.classList.contains(name)));
     }
   }
+  // Written only once everything is measured: a write between two
+  // measurements would lay the whole table out again for every row.
+  const headRow = table?.tHead?.rows[0];
+  if (headRow) holdHeight(headRow, heldHeight(headRow, headRow.getBoundingClientRect().height));
+  for (const unit of units) holdHeight(unit.node, unit.held);
   return units;
 }
 
 /**
- * Keeps a unit at least as tall in print as it was measured. WebKit prints
- * lines a little tighter than it lays them out, which moved everything below
- * (a freely placed stamp among it) up the page and away from where Chromium
- * prints it; held at their measured heights, the blocks sit where the pages
- * were planned in every engine.
+ * Units are held at least as tall in print as they were measured. WebKit
+ * prints lines a little tighter than it lays them out, which moved everything
+ * below (a freely placed stamp among it) up the page and away from where
+ * Chromium prints it; held at their measured heights, the blocks sit where
+ * the pages were planned in every engine.
+ *
+ * The value to hold a node of measured `height` at: a row's height includes
+ * its cells' padding, a block's minimum height is its content's.
  */
-function holdHeight(node: HTMLElement, height: number): void {
-  if (node instanceof HTMLTableRowElement) {
-    // A row's height is a minimum that includes its cells' padding.
-    node.style.height = `${height}px`;
-    return;
-  }
+function heldHeight(node: HTMLElement, height: number): number {
+  if (node instanceof HTMLTableRowElement) return height;
   const style = getComputedStyle(node);
-  const frame =
-    style.boxSizing === 'border-box'
-      ? 0
-      : parseFloat(style.paddingTop) + parseFloat(style.paddingBottom) + parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth);
-  node.style.minHeight = `${height - frame}px`;
+  if (style.boxSizing === 'border-box') return height;
+  const frame = ['paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth'] as const;
+  return height - frame.reduce((sum, side) => sum + (parseFloat(style[side]) || 0), 0);
+}
+
+function holdHeight(node: HTMLElement, held: number): void {
+  if (node instanceof HTMLTableRowElement) node.style.height = `${held}px`;
+  else node.style.minHeight = `${held}px`;
 }
 
 /** Puts the units on the page, rows in a copy of the table with its header and columns. */
