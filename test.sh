@@ -21,6 +21,7 @@ echo "== End-to-end tests"
 echo "== Browser benchmarks, once each (smoke)"
 node bench/list_screens.mjs --smoke
 node bench/design_editor.mjs --smoke
+node bench/print_layout.mjs --smoke
 
 echo "== Desktop tests (the real window under Xvfb)"
 (cd e2e && node_modules/.bin/vitest run desktop/)
