@@ -100,7 +100,8 @@ describe('the invoice editor', () => {
 
     // A customer made from the picker's own dialog is chosen at once.
     await page.getByRole('button', { name: 'New customer' }).click();
-    const dialog = page.getByRole('dialog');
+    // Named by its own title: a dialog's labels never point at the screen behind it.
+    const dialog = page.getByRole('dialog', { name: 'Add Customer' });
     await dialog.getByLabel('Name - English').fill('Nour Trading');
     await dialog.getByRole('button', { name: 'Save', exact: true }).click();
     await dialog.waitFor({ state: 'detached' });
@@ -235,7 +236,7 @@ describe('the invoice editor', () => {
       const chooser = page.waitForEvent('filechooser');
       await page.getByRole('button', { name: 'Import from Excel' }).click();
       await (await chooser).setFiles({ name: 'items.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
-      const dialog = page.locator('.modal', { hasText: 'Import Items' });
+      const dialog = page.getByRole('dialog', { name: 'Import Items' });
       await dialog.getByText('2 items ready').waitFor();
       await dialog.getByText('1 rows skipped').waitFor();
       await dialog.getByText('Row 3').waitFor();

@@ -1,8 +1,9 @@
 import type { ComponentChildren } from 'preact';
-import { useId, useLayoutEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import { t } from '../i18n';
 import { Button } from './Button';
 import { Portal } from './Portal';
+import { useUniqueId } from './useUniqueId';
 
 const focusableSelector = 'button, [href], input, select, textarea, [tabindex]:not([tabindex="-1"])';
 
@@ -28,7 +29,7 @@ export function Modal(props: Props) {
 
 function ModalBody({ title, children, footer, size = 'md', onClose }: Props) {
   const dialog = useRef<HTMLDivElement>(null);
-  const titleId = useId();
+  const titleId = useUniqueId();
   const close = useRef(onClose);
   close.current = onClose;
 

@@ -3,9 +3,10 @@
 // list draws only the rows in view. Keyboard: Up / Down move, Enter
 // chooses, Escape closes; Home and End jump within the list.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { searchKey, searchNeedle } from './search';
 import './searchPicker.css';
+import { useUniqueId } from './useUniqueId';
 
 /** Must match the row height in searchPicker.css: rows are placed by it. */
 const ROW_HEIGHT = 36;
@@ -40,7 +41,7 @@ type Row<Item> = Item | null;
 
 export function SearchPicker<Item>(props: Props<Item>) {
   const { entries, value, entryKey, label, searchTexts, onChoose, placeholder, clearable, noResults, renderEntry } = props;
-  const listId = useId();
+  const listId = useUniqueId();
   const input = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);
   const [open, setOpen] = useState(false);

@@ -1,6 +1,7 @@
 // Form fields: a label above the control, then the error (or the hint).
 import { cloneElement, type ComponentChildren, type JSX } from 'preact';
-import { useEffect, useId, useRef, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { useUniqueId } from './useUniqueId';
 
 interface FieldOptions {
   label?: ComponentChildren;
@@ -47,7 +48,7 @@ const bare = (options: FieldOptions) => options.label === undefined && !options.
  * it uses a hook.
  */
 function wrap(options: FieldOptions & { fieldClass?: string }, control: JSX.Element) {
-  const messageId = useId();
+  const messageId = useUniqueId();
   if (bare(options)) return control;
   const described = cloneElement(control, {
     'aria-invalid': options.error ? true : undefined,

@@ -1,6 +1,5 @@
 // The document's header fields: customer, number, currency, dates, language
 // and, for an invoice, the quotation it is based on.
-import { useId } from 'preact/hooks';
 import { t } from '../../i18n';
 import type { InvoiceDraft } from '../../records/invoices';
 import { CURRENCIES, DOCUMENT_LANGUAGES, todayDate, type DocumentLanguage } from '../../records/money';
@@ -10,6 +9,7 @@ import { CustomerPicker } from './CustomerPicker';
 import { useQuotationSuggestions } from './useQuotationSuggestions';
 import type { FieldErrors } from './draft';
 import type { EditorKind } from './kinds';
+import { useUniqueId } from '../../ui/useUniqueId';
 
 interface Props {
   facts: EditorKind;
@@ -23,7 +23,7 @@ interface Props {
 }
 
 export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId, lists, errors }: Props) {
-  const suggestionsId = useId();
+  const suggestionsId = useUniqueId();
   const quotationNumbers = useQuotationSuggestions(companyId, draft.quotationNumber, facts.kind === 'invoice');
   return (
     <section class="card">
