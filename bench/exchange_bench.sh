@@ -20,20 +20,24 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/generate_data" "$work/invoice.db" "$invoices" >/dev/null
 sqlite3 "$work/invoice.db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
 
-# "seconds peak-MB" of one command, its output kept out of the way.
+# "wall-seconds peak-MB cpu-seconds" of one command, its output kept out of
+# the way. The machine is shared: the CPU time (user + system) is the figure
+# that does not depend on how busy it is, so ratios are given for both.
 measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
-  awk '{ printf "%.2f %.0f", $1, $2 / 1024 }' "$work/time"
+  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
+  awk '{ printf "%.2f %.0f %.2f", $1, $2 / 1024, $3 + $4 }' "$work/time"
 }
 
-report() {  # name, "seconds MB", comparison name, "seconds MB", factor limit
-  read -r t m <<<"$2"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+report() {  # name, "wall MB cpu", comparison name, "wall MB cpu", factor limit
+  read -r t m c <<<"$2"
   if [ -n "${3:-}" ]; then
-    read -r bt bm <<<"$4"
-    printf '%-22s %7ss %6s MB   %-20s %7ss %6s MB   ratio %.2f (limit %s), peak limit 250 MB\n' \
-      "$1" "$t" "$m" "$3" "$bt" "$bm" "$(awk -v a="$t" -v b="$bt" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$5"
+    read -r bt bm bc <<<"$4"
+    printf '%-22s %7ss (cpu %6ss) %5s MB   %-15s %7ss (cpu %6ss) %5s MB   ratio wall %s, cpu %s (limit %s), peak limit 250 MB\n' \
+      "$1" "$t" "$c" "$m" "$3" "$bt" "$bc" "$bm" "$(ratio "$t" "$bt")" "$(ratio "$c" "$bc")" "$5"
   else
-    printf '%-22s %7ss %6s MB   (limit %s)\n' "$1" "$t" "$m" "$5"
+    printf '%-22s %7ss (cpu %6ss) %5s MB   (limit %s)\n' "$1" "$t" "$c" "$m" "$5"
   fi
 }
 
