@@ -1,6 +1,6 @@
-// The file commands, on the bridge under their own names. Every argument is
-// decoded and checked before a file is opened, so a rejected call leaves
-// the file as it was.
+// The file commands, on the bridge under their own names and on the files
+// lane. Every argument is decoded and checked before a file is opened, so a
+// rejected call leaves the file as it was.
 #include <nlohmann/json.hpp>
 
 #include "api/groups.h"
@@ -30,18 +30,20 @@ void registerFileOperations(OperationTable& table) {
     table.add("write_backup_file", [](OperationContext&, const Args& args) {
         const std::string path = args.text("path");
         const std::string contents = args.text("contents");
+        args.refuseUnread();
         writeTextFile(path, contents);
         return Json();
-    });
+    }, Lane::files);
     table.add("read_backup_file", [](OperationContext&, const Args& args) {
         return Json(readTextFile(args.text("path")));
-    });
+    }, Lane::files);
     table.add("write_binary_file", [](OperationContext&, const Args& args) {
         const std::string path = args.text("path");
         const auto bytes = byteValues(args, "contents");
+        args.refuseUnread();
         writeBinaryFile(path, bytes);
         return Json();
-    });
+    }, Lane::files);
 }
 
 }  // namespace tallyvane

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "error.h"
 
@@ -81,7 +82,42 @@ private:
     bool renamed_ = false;
 };
 
+std::mutex protectedMutex;
+std::filesystem::path protectedDatabase;
+
+// Whether `target` is the database file or one of its companions, by
+// device and inode when they exist (hard and symbolic links alike) and by
+// resolved name when they do not yet.
+bool isDatabaseFile(const std::string& target) {
+    std::filesystem::path database;
+    {
+        std::lock_guard lock(protectedMutex);
+        database = protectedDatabase;
+    }
+    if (database.empty()) return false;
+    std::error_code ec;
+    const auto resolvedTarget = std::filesystem::weakly_canonical(target, ec);
+    struct stat targetInfo {};
+    const bool targetExists = ::stat(target.c_str(), &targetInfo) == 0;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path companion = database;
+        companion += suffix;
+        struct stat info {};
+        if (targetExists && ::stat(companion.c_str(), &info) == 0 && info.st_dev == targetInfo.st_dev &&
+            info.st_ino == targetInfo.st_ino)
+            return true;
+        std::error_code companionError;
+        if (!ec && std::filesystem::weakly_canonical(companion, companionError) == resolvedTarget) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void protectDatabaseFile(const std::filesystem::path& database) {
+    std::lock_guard lock(protectedMutex);
+    protectedDatabase = database;
+}
 
 void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
     const auto fail = [&](const std::string& description) {
@@ -91,6 +127,8 @@ void writeFileFrom(const std::string& path, const std::function<void(const ByteS
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) fail(osError(EISDIR));
+    if (exists && !S_ISREG(existing.st_mode)) fail("not a regular file");
+    if (isDatabaseFile(path)) fail("this is the open database of Tallyvane; choose another file");
     TemporaryFile temp(path);
     if (temp.fd() < 0) fail(osError(errno));
     produce([&](std::string_view bytes) {
@@ -155,7 +193,7 @@ std::string readBinaryFile(const std::string& path, std::uint64_t limit) {
 }
 
 std::string readTextFile(const std::string& path) {
-    std::string contents = readBinaryFile(path, UINT64_MAX);
+    std::string contents = readBinaryFile(path, maxReadBytes);
     if (!isValidUtf8(contents)) throw Error("Could not read " + shownPath(path) + ": stream did not contain valid UTF-8");
     return contents;
 }

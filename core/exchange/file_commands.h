@@ -4,12 +4,22 @@
 // template). They are deliberately thin: no path checks, no folders
 // created, no size limits; each works in one piece, in memory.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tallyvane {
+
+// The open database, whose file and -wal, -shm and -journal companions no
+// write may replace, however a path names them (links included).
+void protectDatabaseFile(const std::filesystem::path& database);
+
+// The largest file readTextFile reads: a backup of many years fits well
+// within it, and /dev/zero or a huge file picked by mistake is refused
+// before it fills the memory.
+constexpr std::uint64_t maxReadBytes = 512ull * 1024 * 1024;
 
 // Creates or truncates the file at `path` and writes the UTF-8 bytes of
 // `contents` (no byte order mark). Fails with "Could not write PATH: "

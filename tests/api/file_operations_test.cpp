@@ -38,6 +38,19 @@ TEST_F(FileOperationsTest, TheCommandsWriteAndReadThroughTheBridge) {
     EXPECT_FALSE(std::filesystem::exists(dir / "invoice.db"));
 }
 
+TEST_F(FileOperationsTest, TheOpenDatabaseIsNotOverwrittenAndKeepsWorking) {
+    const auto saved = send("saveSetting", {{"field", "theme"}, {"value", "dark"}});
+    ASSERT_EQ(saved["ok"], true) << saved.dump();
+    const std::string live = dir / "invoice.db";
+    for (const std::string& path : {live, live + "-wal", live + "-shm"}) {
+        EXPECT_EQ(send("write_backup_file", {{"path", path}, {"contents", "{}"}})["error"],
+                  "Could not write " + path + ": this is the open database of Tallyvane; choose another file");
+        EXPECT_EQ(send("write_binary_file", {{"path", path}, {"contents", {1}}})["ok"], false);
+    }
+    EXPECT_EQ(send("loadSettings", json::object())["result"]["theme"], "dark");
+    EXPECT_EQ(send("saveSetting", {{"field", "theme"}, {"value", "light"}})["ok"], true);
+}
+
 TEST_F(FileOperationsTest, AFailureReachesTheInterfaceAsTheCommandsText) {
     const std::string path = dir / "no-such-folder" / "backup.json";
     EXPECT_EQ(send("read_backup_file", {{"path", path}}),

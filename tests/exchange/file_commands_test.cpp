@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -32,6 +36,9 @@ std::string failureOf(const std::function<void()>& action) {
 class FileCommandsTest : public ::testing::Test {
 protected:
     test::TempDir dir;
+    std::filesystem::path database = dir / "invoice.db";
+    FileCommandsTest() { protectDatabaseFile(database); }
+    ~FileCommandsTest() override { protectDatabaseFile({}); }
 };
 
 TEST_F(FileCommandsTest, ATextWrittenIsReadBackUnchangedAndCarriesNoByteOrderMark) {
@@ -102,6 +109,57 @@ TEST_F(FileCommandsTest, APathWithANulCharacterIsRefusedWithoutTouchingTheFileBe
     EXPECT_EQ(failureOf([&] { writeTextFile(path, "x"); }),
               "Could not write " + prefix + "\\0.txt: file name contained an unexpected NUL byte");
     EXPECT_EQ(fileBytes(prefix), "kept");
+}
+
+TEST_F(FileCommandsTest, TheDatabaseAndItsCompanionFilesAreNeverWrittenOverHoweverTheyAreNamed) {
+    for (const char* suffix : {"", "-wal", "-shm"}) putBytes(database.string() + suffix, std::string("live") + suffix);
+    std::filesystem::create_symlink(database, dir / "backup.json");
+    std::filesystem::create_hard_link(dir / "invoice.db-wal", dir / "wal-link.json");
+    std::filesystem::create_directory(dir / "sub");
+    const std::string named[] = {
+        database, database.string() + "-wal", database.string() + "-shm",
+        database.string() + "-journal",  // not there yet: refused by name
+        dir / "backup.json", dir / "wal-link.json", dir / "sub" / ".." / "invoice.db",
+    };
+    for (const std::string& path : named) {
+        EXPECT_EQ(failureOf([&] { writeTextFile(path, "{}"); }),
+                  "Could not write " + path + ": this is the open database of Tallyvane; choose another file");
+        EXPECT_THROW(writeBinaryFile(path, {1}), Error);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(fileBytes(database.string() + suffix), std::string("live") + suffix);
+    EXPECT_FALSE(std::filesystem::exists(database.string() + "-journal"));
+}
+
+TEST_F(FileCommandsTest, AWriteThatFailsPartWayLeavesThePreviousFileWholeAndNoTemporaryFile) {
+    const std::string path = dir / "backup.json";
+    putBytes(path, "previous backup");
+    // A file size limit makes the write fail part-way, as a full disk does.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto savedSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string failure = failureOf([&] { writeTextFile(path, std::string(100000, 'x')); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(failure, "Could not write " + path + ": File too large (os error 27)");
+    EXPECT_EQ(fileBytes(path), "previous backup");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(FileCommandsTest, SpecialFilesAreRefusedWithoutWaitingOrFillingTheMemory) {
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(failureOf([&] { writeTextFile(fifo, "x"); }), "Could not write " + fifo + ": not a regular file");
+    EXPECT_EQ(failureOf([&] { readTextFile(fifo); }), "Could not read " + fifo + ": not a regular file");
+    EXPECT_EQ(failureOf([&] { readTextFile("/dev/zero"); }), "Could not read /dev/zero: not a regular file");
+    EXPECT_EQ(failureOf([&] { writeTextFile("/dev/null", "x"); }), "Could not write /dev/null: not a regular file");
+
+    const std::string huge = dir / "huge.json";  // sparse: no disk used
+    std::filesystem::resize_file((putBytes(huge, "{"), huge), maxReadBytes + 1);
+    EXPECT_EQ(failureOf([&] { readTextFile(huge); }), "Could not read " + huge + ": larger than 512 MB");
 }
 
 TEST(Utf8Validation, AcceptsWellFormedTextAndRejectsEveryMalformedShape) {

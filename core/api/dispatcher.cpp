@@ -1,0 +1,10 @@
+#include "api/dispatcher.h"
+
+namespace tallyvane {
+
+void Dispatcher::post(std::string request, std::function<void(std::string)> reply) {
+    Worker& worker = bridge_.isFileOperation(Bridge::operationName(request)) ? files_ : database_;
+    worker.post([this, request = std::move(request), reply = std::move(reply)] { reply(bridge_.handle(request)); });
+}
+
+}  // namespace tallyvane
