@@ -8,6 +8,8 @@
 #include <regex>
 #include <string>
 
+#include "json_parse.h"
+
 namespace tallyvane {
 namespace {
 
@@ -154,7 +156,7 @@ Json normalizeDesign(const Json& value) {
 
 Json parseStoredDesign(std::string_view text) {
     if (text.empty()) return defaultDesign();
-    const Json parsed = Json::parse(text, nullptr, false);
+    const Json parsed = parseJsonOrDiscarded(text);
     if (parsed.is_discarded()) return defaultDesign();
     return normalizeDesign(parsed);
 }

@@ -9,6 +9,8 @@
 
 #include "design/invoice_design.h"
 #include "error.h"
+#include "json_parse.h"
+#include "records/references.h"
 #include "storage/database.h"
 #include "text/unicode_text.h"
 
@@ -16,8 +18,8 @@ namespace tallyvane {
 namespace {
 
 constexpr SettingsField fields[] = {
-    {"language", FieldKind::Text, ""},
-    {"theme", FieldKind::Text, ""},
+    {"language", FieldKind::Text, "", {"en", "ar"}},
+    {"theme", FieldKind::Text, "", {"light", "dark"}},
     {"activeCompanyId", FieldKind::Integer, ""},
     {"companyName", FieldKind::Text, "name"},
     {"companyNameArabic", FieldKind::Text, "name_ar"},
@@ -34,7 +36,7 @@ constexpr SettingsField fields[] = {
     {"invoiceNumberLength", FieldKind::Integer, "invoice_number_length"},
     {"nextInvoiceNumber", FieldKind::Integer, "next_invoice_number"},
     {"defaultCurrency", FieldKind::Text, "default_currency"},
-    {"defaultInvoiceLanguage", FieldKind::Text, "default_invoice_language"},
+    {"defaultInvoiceLanguage", FieldKind::Text, "default_invoice_language", {"en", "ar", "bilingual"}},
     {"defaultTaxRate", FieldKind::Number, "default_tax_rate"},
     {"defaultDueDays", FieldKind::Integer, "default_due_days"},
     {"defaultNotes", FieldKind::Text, "default_notes"},
@@ -69,6 +71,23 @@ Json numberJson(double v) {
 }
 
 }  // namespace
+
+bool isChoiceOf(const SettingsField& field, std::string_view value) {
+    if (field.choices.front().empty()) return true;
+    for (const auto choice : field.choices)
+        if (!choice.empty() && choice == value) return true;
+    return false;
+}
+
+std::string choicesText(const SettingsField& field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.choices.size() && !field.choices[i].empty(); ++i) {
+        const bool last = i + 1 == field.choices.size() || field.choices[i + 1].empty();
+        if (i > 0) text += last ? " or " : ", ";
+        text += field.choices[i];
+    }
+    return text;
+}
 
 const SettingsField* settingsFields(std::size_t& count) {
     count = std::size(fields);
@@ -141,7 +160,7 @@ Json loadSettings(Database& db) {
             const std::string name(f.name);
             switch (f.kind) {
                 case FieldKind::Design: {
-                    const Json parsed = Json::parse(text, nullptr, false);
+                    const Json parsed = parseJsonOrDiscarded(text);
                     if (!parsed.is_discarded()) settings[name] = normalizeDesign(parsed);
                     break;
                 }
@@ -221,6 +240,7 @@ void updateCompany(Database& db, std::int64_t companyId, const std::vector<Compa
     params.emplace_back(companyId);
 
     Transaction transaction(db);
+    requireExisting(db, Referenced::company, companyId, "companyId");
     for (const auto& [field, value] : fields)
         if (field->name == "invoicePrefix") ensurePrefixFree(db, value.toText(), companyId);
     db.execute(sql, params);

@@ -14,6 +14,7 @@
 #include "desktop/page_rule.h"
 #include "desktop/url_policy.h"
 #include "error.h"
+#include "json_parse.h"
 
 namespace tallyvane {
 namespace {
@@ -113,6 +114,7 @@ void dialogOpen(const DesktopSurface& surface, const Args& args, Respond& respon
     const auto title = args.optionalText("title");
     const auto defaultPath = args.optionalText("defaultPath");
     const auto filters = readFilters(args);
+    args.refuseUnread();
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
         title ? title->c_str() : nullptr, surface.window,
         directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
@@ -135,6 +137,7 @@ void dialogSave(const DesktopSurface& surface, const Args& args, Respond& respon
     const auto defaultPath = args.optionalText("defaultPath");
     const auto title = args.optionalText("title");
     const auto filters = readFilters(args);
+    args.refuseUnread();
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title ? title->c_str() : nullptr, surface.window,
                                                                GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -185,6 +188,7 @@ void dialogMessage(const DesktopSurface& surface, const Args& args, Respond& res
             buttons.push_back(b.get<std::string>());
         }
     }
+    args.refuseUnread();
     if (buttons.empty()) buttons.push_back("OK");
     GtkMessageType type = GTK_MESSAGE_INFO;
     if (kind == "warning") type = GTK_MESSAGE_WARNING;
@@ -220,6 +224,7 @@ void onUrlLaunched(GObject*, GAsyncResult* result, gpointer data) {
 
 void openUrl(const Args& args, Respond& respond) {
     const std::string url = args.text("url");
+    args.refuseUnread();
     if (const auto refusal = urlRefusal(url)) throw Error(*refusal);
     g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, onUrlLaunched, new UrlCall{std::move(respond), url});
 }
@@ -285,6 +290,7 @@ void onPageRuleRead(GObject* view, GAsyncResult* result, gpointer data) {
 void printToPdf(const DesktopSurface& surface, const Args& args, Respond& respond) {
     const std::string path = args.text("path");
     if (path.empty()) badArgument("path", "a file path");
+    args.refuseUnread();
     auto* call = new PrintCall{std::move(respond), WEBKIT_WEB_VIEW(g_object_ref(surface.view)), path, {}};
     webkit_web_view_evaluate_javascript(surface.view, pageRuleScript, -1, nullptr, nullptr, nullptr, onPageRuleRead, call);
 }
@@ -301,7 +307,7 @@ bool isDesktopOperation(std::string_view op) {
 
 void runDesktopOperation(const DesktopSurface& surface, const std::string& op, const std::string& request,
                          Respond respond) {
-    const Json parsed = Json::parse(request, nullptr, false);
+    const Json parsed = parseJsonOrDiscarded(request);
     static const Json empty = Json::object();
     const auto argsIt = parsed.find("args");
     const Json& argsJson = (argsIt == parsed.end() || argsIt->is_null()) ? empty : *argsIt;
@@ -322,7 +328,7 @@ void runDesktopOperation(const DesktopSurface& surface, const std::string& op, c
 }
 
 void applyPageRule(WebKitPrintOperation* operation, const std::string& ruleJson) {
-    const Json parsed = Json::parse(ruleJson, nullptr, false);
+    const Json parsed = parseJsonOrDiscarded(ruleJson);
     if (!parsed.is_object()) return;
     const auto field = [&](const char* name) {
         const auto it = parsed.find(name);

@@ -49,6 +49,21 @@ TEST_F(BridgeTest, UnparsableRequestsSayWhyTheyAreNotJson) {
     }
 }
 
+TEST_F(BridgeTest, NestingIsBoundedWhileParsingRequestsAndStoredDesigns) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    for (const char* op : {"appVersion", "noSuchOperation"}) {
+        const std::string request = std::string(R"({"op":")") + op + R"(","args":{"x":)" + nested(50000) + R"(,"y":1}})";
+        EXPECT_EQ(send(request)["error"],
+                  "The request is not valid JSON: The JSON text is nested more than 256 levels deep");
+        EXPECT_EQ(Bridge::operationName(request), "");
+    }
+    // Just within the bound, the request is read and its argument refused by name.
+    EXPECT_EQ(send(R"({"op":"appVersion","args":{"x":)" + nested(254) + "}}")["error"], "Unknown argument 'x'");
+    // A design text is parsed with the same bound: too deep, it is broken JSON and gives the defaults.
+    const json design = send(json{{"op", "parseStoredDesign"}, {"args", {{"text", nested(50000)}}}}.dump());
+    EXPECT_EQ(design["result"], send(R"({"op":"defaultDesign"})")["result"]);
+}
+
 TEST_F(BridgeTest, PlatformOperationsDoNotOpenTheDatabase) {
     send(R"({"op":"appVersion"})");
     EXPECT_FALSE(std::filesystem::exists(dir / "invoice.db"));
