@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <regex>
 
 #include "error.h"
+#include "records/money.h"
 
 namespace tallyvane {
 
@@ -27,24 +27,37 @@ void Args::allowOnly(std::initializer_list<std::string_view> names) const {
     }
 }
 
+const Json& Args::json() const {
+    askedAll_ = true;
+    return json_;
+}
+
+void Args::refuseUnread() const {
+    if (askedAll_) return;
+    for (const auto& item : json_.items())
+        if (!asked_.contains(item.key())) throw Error("Unknown argument '" + qualified(item.key()) + "'");
+}
+
+const Json& Args::read(const char* name) const {
+    static const Json null;
+    asked_.emplace(name);
+    const auto it = json_.find(name);
+    return it == json_.end() ? null : *it;
+}
+
 namespace {
-const Json& member(const Args& args, const char* name, const char* expected) {
-    const auto it = args.json().find(name);
-    if (it == args.json().end() || it->is_null())
-        throw Error("Missing argument '" + args.qualified(name) + "' (" + expected + ")");
-    return *it;
+const Json& member(const Json& value, const Args& args, const char* name, const char* expected) {
+    if (value.is_null()) throw Error("Missing argument '" + args.qualified(name) + "' (" + expected + ")");
+    return value;
 }
 }  // namespace
 
-bool Args::has(const char* name) const {
-    const auto it = json_.find(name);
-    return it != json_.end() && !it->is_null();
-}
+bool Args::has(const char* name) const { return !read(name).is_null(); }
 
-const Json& Args::raw(const char* name) const { return member(*this, name, "a value"); }
+const Json& Args::raw(const char* name) const { return member(read(name), *this, name, "a value"); }
 
 std::string Args::text(const char* name) const {
-    const Json& v = member(*this, name, "a text");
+    const Json& v = member(read(name), *this, name, "a text");
     if (!v.is_string()) badArgument(qualified(name), "a text");
     return v.get<std::string>();
 }
@@ -55,7 +68,7 @@ std::optional<std::string> Args::optionalText(const char* name) const {
 }
 
 std::int64_t Args::integer(const char* name) const {
-    const Json& v = member(*this, name, "an integer");
+    const Json& v = member(read(name), *this, name, "an integer");
     // Unsigned values above the signed range would wrap to negatives.
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
         badArgument(qualified(name), "an integer");
@@ -73,7 +86,7 @@ std::optional<std::int64_t> Args::optionalInteger(const char* name) const {
 }
 
 double Args::number(const char* name) const {
-    const Json& v = member(*this, name, "a number");
+    const Json& v = member(read(name), *this, name, "a number");
     if (!v.is_number()) badArgument(qualified(name), "a finite number");
     const double d = v.get<double>();
     if (!std::isfinite(d)) badArgument(qualified(name), "a finite number");
@@ -81,28 +94,30 @@ double Args::number(const char* name) const {
 }
 
 bool Args::boolean(const char* name) const {
-    const Json& v = member(*this, name, "true or false");
+    const Json& v = member(read(name), *this, name, "true or false");
     if (!v.is_boolean()) badArgument(qualified(name), "true or false");
     return v.get<bool>();
 }
 
 const Json& Args::object(const char* name) const {
-    const Json& v = member(*this, name, "an object");
+    const Json& v = member(read(name), *this, name, "an object");
     if (!v.is_object()) badArgument(qualified(name), "an object");
     return v;
 }
 
 const Json& Args::array(const char* name) const {
-    const Json& v = member(*this, name, "a list");
+    const Json& v = member(read(name), *this, name, "a list");
     if (!v.is_array()) badArgument(qualified(name), "a list");
     return v;
 }
 
 std::string Args::date(const char* name, const std::string& fallback) const {
-    if (!has(name)) return fallback;
+    return has(name) ? date(name) : fallback;
+}
+
+std::string Args::date(const char* name) const {
     const std::string value = text(name);
-    static const std::regex iso(R"(\d{4}-\d{2}-\d{2})");
-    if (!std::regex_match(value, iso)) badArgument(qualified(name), "a date YYYY-MM-DD");
+    if (!isCalendarDate(value)) badArgument(qualified(name), "a date YYYY-MM-DD");
     return value;
 }
 

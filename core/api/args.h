@@ -1,10 +1,13 @@
 #pragma once
 // Typed access to an operation's arguments. Every accessor fails with a
 // clear message naming the argument when it is missing or of the wrong type,
-// before the operation has touched anything.
+// before the operation has touched anything. The accessors also note which
+// names the operation asked for, so that a misspelt argument is refused
+// for every operation in one place (refuseUnread) instead of ignored.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,16 +38,30 @@ public:
     bool boolean(const char* name) const;
     const Json& object(const char* name) const;
     const Json& array(const char* name) const;
-    // A calendar date "YYYY-MM-DD"; `today` when absent.
+    // A calendar date "YYYY-MM-DD"; `fallback` when absent.
     std::string date(const char* name, const std::string& fallback) const;
+    // As date, but required.
+    std::string date(const char* name) const;
 
-    const Json& json() const { return json_; }
+    // Fails with "Unknown argument 'NAME'" naming the first member that no
+    // accessor asked for. The bridge calls it after every operation (whose
+    // database writes it then undoes); an operation with an effect outside
+    // the database calls it before that effect.
+    void refuseUnread() const;
+
+    // The whole object, for operations that read it member by member
+    // themselves: every member then counts as read.
+    const Json& json() const;
     // The name used in errors for member `name`.
     std::string qualified(std::string_view name) const;
 
 private:
+    const Json& read(const char* name) const;  // notes the name; the member or a null
+
     const Json& json_;
     std::string prefix_;
+    mutable std::set<std::string, std::less<>> asked_;
+    mutable bool askedAll_ = false;
 };
 
 // The same checks for a member of a nested object ("draft.customerId").

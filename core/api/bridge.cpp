@@ -4,26 +4,39 @@
 
 #include "api/operation_table.h"
 #include "error.h"
+#include "json_parse.h"
 #include "storage/connection.h"
 #include "storage/database.h"
 
 namespace tallyvane {
 
-Database& OperationContext::db() { return connection.database(); }
+Database& OperationContext::db() {
+    Database& database = connection.database();
+    if (!transaction) transaction.emplace(database);
+    return database;
+}
 
-void OperationTable::add(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+void OperationTable::add(std::string name, Handler handler, Lane lane) {
+    entries_[std::move(name)] = Entry{std::move(handler), lane};
+}
 
-const Handler* OperationTable::find(std::string_view name) const {
-    const auto it = handlers_.find(name);
-    return it == handlers_.end() ? nullptr : &it->second;
+const OperationTable::Entry* OperationTable::find(std::string_view name) const {
+    const auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> OperationTable::names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : entries_) names.push_back(entry.first);
+    return names;
 }
 
 struct Bridge::Impl {
+    std::string host;
     Connection connection;
-    OperationContext context;
     OperationTable table;
 
-    Impl(std::string host, std::filesystem::path file) : connection(std::move(file)), context{connection, std::move(host)} {
+    Impl(std::string hostName, std::filesystem::path file) : host(std::move(hostName)), connection(std::move(file)) {
         registerCoreOperations(table);
     }
 };
@@ -46,15 +59,24 @@ std::string Bridge::failure(std::string_view message) {
 }
 
 std::string Bridge::operationName(std::string_view request) {
-    const Json parsed = Json::parse(request, nullptr, false);
+    const Json parsed = parseJsonOrDiscarded(request);
     if (parsed.is_object() && parsed.contains("op") && parsed["op"].is_string()) return parsed["op"].get<std::string>();
     return {};
+}
+
+std::vector<std::string> Bridge::operationNames() const { return impl_->table.names(); }
+
+bool Bridge::isFileOperation(std::string_view op) const {
+    const auto* entry = impl_->table.find(op);
+    return entry && entry->lane == Lane::files;
 }
 
 std::string Bridge::handle(std::string_view request) {
     Json parsed;
     try {
-        parsed = Json::parse(request);
+        parsed = parseJson(request);
+    } catch (const Error& e) {
+        return failure(std::string("The request is not valid JSON: ") + e.what());
     } catch (const Json::exception& e) {
         // Also where a number is too large for a double (1e400): say so
         // rather than pretend the request had no shape.
@@ -67,10 +89,15 @@ std::string Bridge::handle(std::string_view request) {
     const auto argsIt = parsed.find("args");
     const Json& args = (argsIt == parsed.end() || argsIt->is_null()) ? empty : *argsIt;
     if (!args.is_object()) return failure("The arguments of " + op->get<std::string>() + " must be an object");
-    const Handler* handler = impl_->table.find(op->get<std::string>());
-    if (!handler) return failure("Unknown operation: " + op->get<std::string>());
+    const auto* entry = impl_->table.find(op->get<std::string>());
+    if (!entry) return failure("Unknown operation: " + op->get<std::string>());
     try {
-        return success(dump((*handler)(impl_->context, Args(args))));
+        OperationContext context{impl_->connection, impl_->host, std::nullopt};
+        const Args reader(args);
+        const Json result = entry->handler(context, reader);
+        reader.refuseUnread();
+        if (context.transaction) context.transaction->commit();
+        return success(dump(result));
     } catch (const std::exception& e) {
         return failure(e.what());
     }

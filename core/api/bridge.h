@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallyvane {
 
@@ -23,6 +24,10 @@ public:
     // The operation name of a request, or "" when it has none; lets a host
     // keep its own platform operations on its own thread.
     static std::string operationName(std::string_view request);
+    // Every operation's name, for tests that must cover them all.
+    std::vector<std::string> operationNames() const;
+    // File commands run on a thread of their own, not the database worker.
+    bool isFileOperation(std::string_view op) const;
     static std::string success(std::string_view resultJson);
     static std::string failure(std::string_view message);
 

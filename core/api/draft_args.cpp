@@ -55,7 +55,9 @@ InvoiceDraft draftFromJson(const Json& json, const std::string& name) {
     InvoiceDraft d;
     d.quotationNumber = optionalText(json, name, "quotationNumber");
     d.invoiceDate = requiredText(json, name, "invoiceDate");
+    if (!isCalendarDate(d.invoiceDate)) badArgument(name + ".invoiceDate", "a date YYYY-MM-DD");
     d.dueDate = optionalText(json, name, "dueDate");
+    if (!d.dueDate.empty() && !isCalendarDate(d.dueDate)) badArgument(name + ".dueDate", "a date YYYY-MM-DD or empty");
     d.customerId = optionalId(json, name, "customerId");
     d.currency = requiredText(json, name, "currency");
     d.language = requiredText(json, name, "language");

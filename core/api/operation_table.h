@@ -2,33 +2,50 @@
 // Name -> handler. Each group of records registers its operations here; the
 // table does not know which host calls it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <map>
+#include <vector>
 
 #include "api/args.h"
 #include "json.h"
+#include "storage/database.h"
 
 namespace tallyvane {
 
 class Connection;
 class Database;
 
+// One per request. The first use of the database begins the request's
+// transaction, which the bridge commits once the operation has succeeded:
+// every operation is atomic, and one refused after it ran (a misspelt
+// argument) leaves the database as it was.
 struct OperationContext {
     Connection& connection;
-    std::string host;  // "desktop" or "browser", for the `host` operation only
-    Database& db();    // opens and migrates on first use
+    const std::string& host;  // "desktop" or "browser", for the `host` operation only
+    std::optional<Transaction> transaction;
+    Database& db();  // opens and migrates on first use
 };
 
 using Handler = std::function<Json(OperationContext&, const Args&)>;
 
+// Where a host runs an operation: file commands on a thread of their own,
+// so that a slow disk never holds the database's operations up.
+enum class Lane { database, files };
+
 class OperationTable {
 public:
-    void add(std::string name, Handler handler);
-    const Handler* find(std::string_view name) const;
+    void add(std::string name, Handler handler, Lane lane = Lane::database);
+    struct Entry {
+        Handler handler;
+        Lane lane;
+    };
+    const Entry* find(std::string_view name) const;
+    std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, Handler, std::less<>> handlers_;
+    std::map<std::string, Entry, std::less<>> entries_;
 };
 
 // Every operation the core offers, registered group by group.

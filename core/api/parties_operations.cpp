@@ -25,7 +25,6 @@ ProductFields productFields(const Args& args) {
 }
 
 PageQuery pageQuery(const Args& args) {
-    args.allowOnly({"companyId", "search", "page", "pageSize"});
     PageQuery query;
     query.companyId = args.integer("companyId");
     query.search = args.text("search");
@@ -41,29 +40,24 @@ Json nothing() { return Json(nullptr); }
 
 void registerPartiesOperations(OperationTable& table) {
     table.add("listCustomers", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId"});
         return listCustomers(ctx.db(), args.integer("companyId"));
     });
     table.add("getCustomer", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"customerId"});
         const auto customer = getCustomer(ctx.db(), args.integer("customerId"));
         return customer ? *customer : nothing();
     });
     table.add("createCustomer", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId", "customer"});
         const auto companyId = args.integer("companyId");
         const CustomerFields customer = customerFields(args);
         return Json(createCustomer(ctx.db(), customer, companyId));
     });
     table.add("updateCustomer", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"customerId", "customer"});
         const auto customerId = args.integer("customerId");
         const CustomerFields customer = customerFields(args);
         updateCustomer(ctx.db(), customerId, customer);
         return nothing();
     });
     table.add("deleteCustomer", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"customerId"});
         return Json(deleteCustomer(ctx.db(), args.integer("customerId")));
     });
     table.add("queryCustomers", [](OperationContext& ctx, const Args& args) {
@@ -72,24 +66,20 @@ void registerPartiesOperations(OperationTable& table) {
     });
 
     table.add("listProducts", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId"});
         return listProducts(ctx.db(), args.integer("companyId"));
     });
     table.add("createProduct", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId", "product"});
         const auto companyId = args.integer("companyId");
         const ProductFields product = productFields(args);
         return Json(createProduct(ctx.db(), product, companyId));
     });
     table.add("updateProduct", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"productId", "product"});
         const auto productId = args.integer("productId");
         const ProductFields product = productFields(args);
         updateProduct(ctx.db(), productId, product);
         return nothing();
     });
     table.add("deleteProduct", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"productId"});
         deleteProduct(ctx.db(), args.integer("productId"));
         return nothing();
     });

@@ -17,7 +17,7 @@ void registerPaymentOperations(OperationTable& table) {
         NewPayment p;
         p.invoiceId = args.integer("invoiceId");
         p.amount = args.number("amount");
-        p.paymentDate = args.text("paymentDate");
+        p.paymentDate = args.date("paymentDate");
         p.method = args.optionalText("method").value_or("cash");
         p.reference = args.optionalText("reference").value_or("");
         p.notes = args.optionalText("notes").value_or("");

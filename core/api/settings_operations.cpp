@@ -15,11 +15,15 @@ const SettingsField& knownField(const Args& fields, const std::string& name) {
     return *field;
 }
 
-// Argument `member` checked against a field's kind, as a company column
-// stores it: texts as given, the design as its JSON text.
-Value valueOfKind(const Args& args, const char* member, FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Text: return args.text(member);
+// Argument `member` checked against a field's kind and choices, as a
+// company column stores it: texts as given, the design as its JSON text.
+Value valueOfKind(const Args& args, const char* member, const SettingsField& field) {
+    switch (field.kind) {
+        case FieldKind::Text: {
+            std::string text = args.text(member);
+            if (!isChoiceOf(field, text)) badArgument(args.qualified(member), choicesText(field).c_str());
+            return text;
+        }
         case FieldKind::Integer: return args.integer(member);
         case FieldKind::Number: return args.number(member);
         case FieldKind::Design: return args.object(member).dump();
@@ -28,7 +32,7 @@ Value valueOfKind(const Args& args, const char* member, FieldKind kind) {
 }
 
 Value columnValue(const Args& fields, const SettingsField& field) {
-    return valueOfKind(fields, std::string(field.name).c_str(), field.kind);
+    return valueOfKind(fields, std::string(field.name).c_str(), field);
 }
 
 // The same value as the text a settings row holds.
@@ -42,26 +46,23 @@ Json nothing() { return Json(nullptr); }
 }  // namespace
 
 void registerSettingsOperations(OperationTable& table) {
-    table.add("loadSettings", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({});
+    table.add("loadSettings", [](OperationContext& ctx, const Args&) {
         return loadSettings(ctx.db());
     });
 
     table.add("saveSetting", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"field", "value"});
         const std::string name = args.text("field");
         const SettingsField* field = findSettingsField(name);
         if (!field) throw Error("Invalid argument 'field': '" + name + "' is not a setting");
         // Company fields live in the company's row; their old settings rows are only ever read.
         if (!field->column.empty())
             throw Error("Invalid argument 'field': '" + name + "' is a company field (use updateCompany)");
-        const std::string text = settingText(valueOfKind(args, "value", field->kind));
+        const std::string text = settingText(valueOfKind(args, "value", *field));
         saveSetting(ctx.db(), *field, text);
         return nothing();
     });
 
     table.add("saveGlobalSettings", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"fields"});
         const Args fields = args.nested("fields");
         std::vector<std::pair<const SettingsField*, std::string>> values;
         for (const auto& item : fields.json().items()) {
@@ -73,30 +74,25 @@ void registerSettingsOperations(OperationTable& table) {
         return nothing();
     });
 
-    table.add("listCompanies", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({});
+    table.add("listCompanies", [](OperationContext& ctx, const Args&) {
         return listCompanies(ctx.db());
     });
 
     table.add("getCompanyProfile", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId"});
         const auto profile = getCompanyProfile(ctx.db(), args.integer("companyId"));
         return profile ? *profile : nothing();
     });
 
     table.add("resolveActiveCompany", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId"});
         return resolveActiveCompany(ctx.db(), args.integer("companyId"));
     });
 
     table.add("ensurePrefixFree", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"prefix", "excludeId"});
         ensurePrefixFree(ctx.db(), args.text("prefix"), args.optionalInteger("excludeId"));
         return nothing();
     });
 
     table.add("updateCompany", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId", "fields"});
         const auto companyId = args.integer("companyId");
         const Args fields = args.nested("fields");
         std::vector<CompanyFieldValue> values;
@@ -112,13 +108,12 @@ void registerSettingsOperations(OperationTable& table) {
     });
 
     table.add("createCompany", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"name", "nameArabic", "prefix", "settings"});
         const Args settings = args.nested("settings");
         for (const auto& item : settings.json().items()) knownField(settings, item.key());
         CompanyDefaults d;
         d.invoiceNumberLength = settings.integer("invoiceNumberLength");
         d.defaultCurrency = settings.text("defaultCurrency");
-        d.defaultInvoiceLanguage = settings.text("defaultInvoiceLanguage");
+        d.defaultInvoiceLanguage = columnValue(settings, *findSettingsField("defaultInvoiceLanguage")).toText();
         d.defaultTaxRate = settings.number("defaultTaxRate");
         d.defaultDueDays = settings.integer("defaultDueDays");
         d.invoiceDesignJson = settings.object("invoiceDesign").dump();
@@ -128,7 +123,6 @@ void registerSettingsOperations(OperationTable& table) {
     });
 
     table.add("deleteCompany", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId"});
         return Json(deleteCompany(ctx.db(), args.integer("companyId")));
     });
 }

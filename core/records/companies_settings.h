@@ -2,6 +2,7 @@
 // Companies and the settings object: the 27 fields of AppSettings (3 global,
 // 24 of the active company's profile), the company list, and the mapping
 // between field names, settings keys and company columns.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,13 @@ struct SettingsField {
     std::string_view name;          // camelCase field of AppSettings
     FieldKind kind;
     std::string_view column;        // column of `companies`; empty for global fields
+    std::array<std::string_view, 3> choices{};  // the values a text may take; none: any text
 };
+
+// Whether `value` is one of the field's choices (any text when it has none).
+bool isChoiceOf(const SettingsField& field, std::string_view value);
+// "en or ar", "en, ar or bilingual": the choices as an error names them.
+std::string choicesText(const SettingsField& field);
 
 // The 27 fields in their defined order.
 const SettingsField* settingsFields(std::size_t& count);
@@ -58,8 +65,8 @@ struct CompanyFieldValue {
 // Writes the given fields into the company's row in one statement whose
 // column names come only from the field table, and stamps updated_at. An
 // empty list writes nothing. When `invoicePrefix` is among them it must be
-// free (else "prefixInUse", nothing written). A missing company is not an
-// error: no row changes.
+// free (else "prefixInUse", nothing written). A missing company fails with
+// "Invalid argument 'companyId': no company 9".
 void updateCompany(Database& db, std::int64_t companyId, const std::vector<CompanyFieldValue>& fields);
 
 // What a new company copies from the active one.

@@ -7,6 +7,7 @@
 
 #include "error.h"
 #include "records/list_query.h"
+#include "records/references.h"
 #include "storage/database.h"
 #include "text/unicode_text.h"
 
@@ -120,6 +121,7 @@ std::int64_t createDocument(Database& db, const DocumentKind& k, const InvoiceDr
                             const InsertHeader& insertHeader) {
     if (!draft.customerId) throw Error("Customer is required");
     Transaction tx(db);
+    requireExisting(db, Referenced::customer, *draft.customerId, "draft.customerId");
     const ProposedNumber automatic = proposeDocumentNumber(db, k, companyId);
     const std::string typed = typedNumberOf(typedNumber);
     const bool custom = !typed.empty() && typed != automatic.number;

@@ -7,6 +7,7 @@
 #include "error.h"
 #include "records/money.h"
 #include "records/parties.h"
+#include "records/references.h"
 #include "storage/database.h"
 #include "text/unicode_text.h"
 
@@ -27,6 +28,9 @@ void rewriteItems(Database& db, std::string_view table, std::string_view ownerCo
                                " VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
     std::int64_t position = 0;
     for (const auto& item : items) {
+        if (item.productId)
+            requireExisting(db, Referenced::product, *item.productId,
+                            "draft.items[" + std::to_string(position) + "].productId");
         const double total = lineTotal(item.quantity, item.unitPrice, currency);
         requireFiniteAmounts({total});
         db.insert(insert, {ownerId, item.productId ? Value(*item.productId) : Value(), position++,

@@ -5,6 +5,7 @@
 #include "error.h"
 #include "records/document_kind.h"
 #include "records/money.h"
+#include "records/references.h"
 #include "storage/database.h"
 
 namespace tallyvane {
@@ -112,19 +113,25 @@ void updateInvoice(Database& db, std::int64_t invoiceId, const InvoiceDraft& dra
     // A typed number is checked before the invoice itself is looked up.
     const std::string typed = typedNumberOf(typedNumber);
     if (!typed.empty()) renumberDocument(db, invoiceKind, invoiceId, typed);
-    const Rows stored = db.select("SELECT paid, status FROM invoices WHERE id = $1", {invoiceId});
+    // Paid is always the payments' sum rounded in the invoice's currency,
+    // which this update may change.
+    const Rows stored = db.select(
+        "SELECT i.status, (SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE p.invoice_id = i.id) AS paid_sum "
+        "FROM invoices i WHERE i.id = $1",
+        {invoiceId});
     if (stored.empty()) throw Error("Invoice not found");
-    const double paid = stored.front()["paid"].toDouble();
-    const Totals t = draftTotals(draft, paid);
-    requireFiniteAmounts({t.balance});
-    const std::string status = deriveStoredStatus(stored.front()["status"].toText(), t.total, paid);
+    requireExisting(db, Referenced::customer, *draft.customerId, "draft.customerId");
+    const Totals t = draftTotals(draft, stored.front()["paid_sum"].toDouble());
+    requireFiniteAmounts({t.paid, t.balance});
+    const std::string status = deriveStoredStatus(stored.front()["status"].toText(), t.total, t.paid);
     db.execute(
         "UPDATE invoices SET invoice_date = $1, due_date = $2, customer_id = $3, currency = $4, language = $5, "
-        "subtotal = $6, discount = $7, tax_rate = $8, tax = $9, total = $10, balance = $11, notes = $12, "
-        "notes_ar = $13, status = $14, quotation_number = $15, updated_at = datetime('now') WHERE id = $16",
+        "subtotal = $6, discount = $7, tax_rate = $8, tax = $9, total = $10, paid = $17, balance = $11, "
+        "notes = $12, notes_ar = $13, status = $14, quotation_number = $15, updated_at = datetime('now') "
+        "WHERE id = $16",
         {draft.invoiceDate, dateOrNull(draft.dueDate), *draft.customerId, draft.currency, draft.language,
          t.subtotal, t.discount, draft.taxRate.value_or(0), t.tax, t.total, t.balance, trimmed(draft.notes),
-         trimmed(draft.notesArabic), status, trimmed(draft.quotationNumber), invoiceId});
+         trimmed(draft.notesArabic), status, trimmed(draft.quotationNumber), invoiceId, t.paid});
     writeItems(db, invoiceKind, invoiceId, draft);
     tx.commit();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -137,6 +138,14 @@ std::string todayDate() {
     localtime_r(&now, &local);
     return writeDate(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                      static_cast<unsigned>(local.tm_mday));
+}
+
+bool isCalendarDate(std::string_view date) {
+    unsigned y = 0, m = 0, d = 0;
+    return date.size() == 10 && date[4] == '-' && date[7] == '-' && readDigits(date, 0, 4, y) &&
+           readDigits(date, 5, 2, m) && readDigits(date, 8, 2, d) &&
+           std::chrono::year_month_day(std::chrono::year(static_cast<int>(y)), std::chrono::month(m), std::chrono::day(d))
+               .ok();
 }
 
 std::string addDays(std::string_view date, std::int64_t days) {

@@ -44,6 +44,10 @@ std::string formatDocumentNumber(std::string_view prefix, double sequence, doubl
 // The machine's local calendar date, YYYY-MM-DD.
 std::string todayDate();
 
+// Whether `date` is "YYYY-MM-DD" naming a day of the calendar (no 31 April,
+// 29 February only in leap years).
+bool isCalendarDate(std::string_view date);
+
 // `date` (YYYY-MM-DD) plus `days` on the UTC calendar.
 std::string addDays(std::string_view date, std::int64_t days);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "error.h"
+#include "records/references.h"
 #include "storage/database.h"
 #include "text/unicode_text.h"
 
@@ -167,6 +168,7 @@ std::optional<Json> getCustomer(Database& db, std::int64_t customerId) {
 }
 
 std::int64_t createCustomer(Database& db, const CustomerFields& customer, std::int64_t companyId) {
+    requireExisting(db, Referenced::company, companyId, "companyId");
     Params params = customerParams(customer);
     params.emplace_back(companyId);
     return db.insert("INSERT INTO customers (name, name_ar, email, phone, address, address_ar, tax_number, notes, "
@@ -202,6 +204,7 @@ Json listProducts(Database& db, std::int64_t companyId) {
 }
 
 std::int64_t createProduct(Database& db, const ProductFields& product, std::int64_t companyId) {
+    requireExisting(db, Referenced::company, companyId, "companyId");
     Params params = productParams(product);
     params.emplace_back(companyId);
     return db.insert("INSERT INTO products (name, name_ar, description, unit, unit_price, company_id) "

@@ -7,6 +7,7 @@
 #include "error.h"
 #include "records/document_kind.h"
 #include "records/money.h"
+#include "records/references.h"
 #include "storage/database.h"
 
 namespace tallyvane {
@@ -115,6 +116,7 @@ void updateProposal(Database& db, std::int64_t proposalId, const InvoiceDraft& d
     Transaction tx(db);
     // The proposal is looked up before a typed number is checked.
     if (db.select("SELECT id FROM proposals WHERE id = $1", {proposalId}).empty()) throw Error("Proposal not found");
+    requireExisting(db, Referenced::customer, *draft.customerId, "draft.customerId");
     const std::string typed = typedNumberOf(typedNumber);
     if (!typed.empty()) renumberDocument(db, proposalKind, proposalId, typed);
     const Totals t = draftTotals(draft, 0.0);

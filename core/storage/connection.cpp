@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "storage/database.h"
+#include "storage/file_health.h"
 #include "storage/migrations.h"
 
 namespace tallyvane {
@@ -27,7 +28,9 @@ Database& Connection::database() {
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) throw Error("Could not create " + file_.parent_path().string() + ": " + ec.message());
     const bool fresh = !std::filesystem::exists(file_, ec) || std::filesystem::file_size(file_, ec) == 0;
+    refuseTruncatedFile(file_);
     auto db = std::make_unique<Database>(file_);
+    refuseDamagedDatabase(*db);
     // A new file is migrated in write-ahead mode without a sync per commit:
     // each migration stays one transaction, but the first start no longer
     // waits for some thirty syncs of a rollback journal. The first commit

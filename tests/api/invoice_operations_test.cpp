@@ -93,6 +93,8 @@ TEST_F(InvoiceOperationsTest, BadInputIsRefusedWithAClearMessageAndNothingWritte
     stringQuantity["items"][1]["quantity"] = "3";
     json missingItems = draft();
     missingItems.erase("items");
+    json unknownProduct = draft();
+    unknownProduct["items"][1]["productId"] = 999;
     struct Case {
         std::string op;
         json args;
@@ -131,6 +133,27 @@ TEST_F(InvoiceOperationsTest, BadInputIsRefusedWithAClearMessageAndNothingWritte
          "Invalid argument 'year': expected an integer"},
         {"dashboardFigures", {{"companyId", 1}, {"today", "15/06/2025"}},
          "Invalid argument 'today': expected a date YYYY-MM-DD"},
+        {"createInvoice", {{"draft", with("customerId", 999)}, {"companyId", 1}},
+         "Invalid argument 'draft.customerId': no customer 999"},
+        {"updateInvoice", {{"invoiceId", id}, {"draft", with("customerId", 999)}},
+         "Invalid argument 'draft.customerId': no customer 999"},
+        {"createProposal", {{"draft", with("customerId", 999)}, {"companyId", 1}},
+         "Invalid argument 'draft.customerId': no customer 999"},
+        {"createInvoice", {{"draft", unknownProduct}, {"companyId", 1}},
+         "Invalid argument 'draft.items[1].productId': no product 999"},
+        {"createInvoice", {{"draft", draft()}, {"companyId", 999}}, "Company not found"},
+        {"createInvoice", {{"draft", with("invoiceDate", "2025-02-29")}, {"companyId", 1}},
+         "Invalid argument 'draft.invoiceDate': expected a date YYYY-MM-DD"},
+        {"createInvoice", {{"draft", with("dueDate", "next week")}, {"companyId", 1}},
+         "Invalid argument 'draft.dueDate': expected a date YYYY-MM-DD or empty"},
+        {"addPayment", {{"invoiceId", id}, {"amount", 10}, {"paymentDate", "'; DROP TABLE invoices; --"}},
+         "Invalid argument 'paymentDate': expected a date YYYY-MM-DD"},
+        {"addPayment", {{"invoiceId", id}, {"amount", 10}, {"paymentDate", "2025-04-31"}},
+         "Invalid argument 'paymentDate': expected a date YYYY-MM-DD"},
+        {"addPayment", {{"invoiceId", id}, {"amount", 10}, {"paymentDate", "2025-03-02"}, {"refrence", "R-1"}},
+         "Unknown argument 'refrence'"},
+        {"getInvoice", {{"invoiceID", id}}, "Missing argument 'invoiceId' (an integer)"},
+        {"listInvoices", {{"companyId", 1}, {"compnyId", 1}}, "Unknown argument 'compnyId'"},
     };
     const std::string before = state();
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 // Companies and settings through the bridge, on a real database file.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "storage/database.h"
 #include "support/bridge_client.h"
 #include "support/temp_dir.h"
@@ -107,6 +109,8 @@ TEST_F(CompaniesTest, UpdateRefusesBadFieldsBeforeWritingAnything) {
         {{{"defaultTaxRate", true}}, "Invalid argument 'fields.defaultTaxRate': expected a finite number"},
         {{{"invoiceDesign", "{\"paperSize\":\"A5\"}"}}, "Invalid argument 'fields.invoiceDesign': expected an object"},
         {{{"companyName", "fine"}, {"invoicePrefix", 1}}, "Invalid argument 'fields.invoicePrefix': expected a text"},
+        {{{"defaultInvoiceLanguage", "fr"}},
+         "Invalid argument 'fields.defaultInvoiceLanguage': expected en, ar or bilingual"},
     };
     const std::string before = client.snapshot();
     for (const auto& c : cases)
@@ -116,6 +120,12 @@ TEST_F(CompaniesTest, UpdateRefusesBadFieldsBeforeWritingAnything) {
     EXPECT_EQ(client.error("updateCompany", {{"companyId", 1}}), "Missing argument 'fields' (an object)");
     EXPECT_EQ(client.error("updateCompany", {{"companyId", 1}, {"fields", json::object()}, {"force", true}}),
               "Unknown argument 'force'");
+    EXPECT_EQ(client.error("updateCompany", {{"companyId", 999}, {"fields", {{"invoicePrefix", "INV-"}}}}),
+              "Invalid argument 'companyId': no company 999");
+    for (const auto& [field, value, expected] :
+         {std::tuple{"theme", "blue", "light or dark"}, std::tuple{"language", "fr", "en or ar"}})
+        EXPECT_EQ(client.error("saveSetting", {{"field", field}, {"value", value}}),
+                  std::string("Invalid argument 'value': expected ") + expected);
     EXPECT_EQ(client.snapshot(), before);
 }
 

@@ -98,9 +98,11 @@ TEST_F(PartiesOperationsTest, BadArgumentsAreRefusedByNameAndNothingIsWritten) {
     };
     const std::string before = client.snapshot();
     for (const auto& c : cases) EXPECT_EQ(client.error(c.op, c.args), c.error) << c.op << " " << c.args.dump();
-    // An unknown company is refused by the schema's foreign key.
+    // An unknown company is refused by name before the schema's foreign key would.
     EXPECT_EQ(client.error("createCustomer", {{"companyId", 999}, {"customer", aCustomer}}),
-              "FOREIGN KEY constraint failed");
+              "Invalid argument 'companyId': no company 999");
+    EXPECT_EQ(client.error("createProduct", {{"companyId", 999}, {"product", aProduct}}),
+              "Invalid argument 'companyId': no company 999");
     EXPECT_EQ(client.snapshot(), before);
 }
 

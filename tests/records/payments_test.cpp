@@ -49,6 +49,17 @@ TEST_F(PaymentsTest, AmountsAreStoredAsTypedAndThePaidSumIsRounded) {
     EXPECT_EQ(listPayments(db, invoice)[0]["reference"], "REF-1");
 }
 
+TEST_F(PaymentsTest, PaidIsTheSumOfThePaymentsRoundedInTheCurrencyTheInvoiceIsUpdatedTo) {
+    const std::int64_t dinars = createInvoice(db, draftFor(customer, "IQD", {line(1, 100)}), 1);
+    pay(10.005, "2025-03-05", dinars);
+    EXPECT_EQ(getInvoice(db, dinars)["paid"], 10.0);
+    updateInvoice(db, dinars, draftFor(customer, "USD", {line(1, 100)}), std::nullopt);
+    EXPECT_EQ(getInvoice(db, dinars)["paid"], 10.01);
+    EXPECT_EQ(getInvoice(db, dinars)["balance"], 89.99);
+    updateInvoice(db, dinars, draftFor(customer, "IQD", {line(1, 100)}), std::nullopt);
+    EXPECT_EQ(getInvoice(db, dinars)["paid"], 10.0);
+}
+
 TEST_F(PaymentsTest, ACancelledInvoiceStaysCancelledWhenPaymentsChange) {
     const std::int64_t id = pay(30);
     setInvoiceStatus(db, invoice, "cancelled");

@@ -1,0 +1,61 @@
+#include "storage/file_health.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+#include "error.h"
+#include "storage/database.h"
+
+namespace tallyvane {
+namespace {
+
+constexpr const char* damaged = "The database file is damaged: ";
+
+std::uint64_t bigEndian(const unsigned char* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+bool hasContent(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::file_size(file, ec) > 0 && !ec;
+}
+
+}  // namespace
+
+void refuseTruncatedFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return;
+    for (const char* pending : {"-wal", "-journal"}) {
+        std::filesystem::path companion = file;
+        companion += pending;
+        if (hasContent(companion)) return;
+    }
+    std::array<unsigned char, 100> header{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return;  // SQLite says what it is
+    // The page count at offset 28 is only kept by writers that also store
+    // the change counter at offset 92 (every SQLite since 3.7.0).
+    if (bigEndian(&header[24], 4) != bigEndian(&header[92], 4)) return;
+    const std::uint64_t pageSize = header[16] == 0 && header[17] == 1 ? 65536 : bigEndian(&header[16], 2);
+    const std::uint64_t declared = pageSize * bigEndian(&header[28], 4);
+    if (size < declared)
+        throw Error(std::string(damaged) + "it is " + std::to_string(size) + " bytes long, but its header declares " +
+                    std::to_string(declared) + " bytes (the end of the file is missing)");
+}
+
+void refuseDamagedDatabase(Database& db) {
+    Rows rows;
+    try {
+        rows = db.select("PRAGMA quick_check(1)");
+    } catch (const Error& e) {
+        throw Error(damaged + std::string(e.what()));
+    }
+    const std::string finding = rows.empty() ? std::string("ok") : rows.front().at(0).toText();
+    if (finding != "ok") throw Error(damaged + finding);
+}
+
+}  // namespace tallyvane

@@ -1,0 +1,22 @@
+#pragma once
+// Checks made before the first write to a database file, so that a damaged
+// file is refused exactly as it was found instead of being written over,
+// which could make the damage permanent.
+#include <filesystem>
+
+namespace tallyvane {
+
+class Database;
+
+// Fails when the file is shorter than the page count its header declares
+// times the page size (a copy cut short, a full disk): SQLite would read the
+// missing end as zeros, and the next write would grow the file back over
+// them. A missing or empty file is a new one; a file with a write-ahead log
+// or journal still to replay is left to SQLite's own recovery, since a
+// checkpoint cut short may leave the header ahead of the file until then.
+void refuseTruncatedFile(const std::filesystem::path& file);
+
+// Fails with SQLite's first finding when `PRAGMA quick_check` is not "ok".
+void refuseDamagedDatabase(Database& db);
+
+}  // namespace tallyvane
