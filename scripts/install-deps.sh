@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev libssl-dev libbrotli-dev libcpp-httplib-dev
+  libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev libssl-dev libbrotli-dev libcpp-httplib-dev libboost-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium xvfb xauth x11-utils imagemagick poppler-utils mupdf-tools libharfbuzz-bin webkit2gtk-driver

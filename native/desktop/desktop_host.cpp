@@ -12,7 +12,7 @@
 #include <string>
 
 #include "api/bridge.h"
-#include "api/worker.h"
+#include "api/dispatcher.h"
 #include "desktop/desktop_services.h"
 #include "desktop/page_rule.h"
 #include "desktop/url_policy.h"
@@ -32,10 +32,10 @@ constexpr int minimumWidth = 1024, minimumHeight = 640;
 struct DesktopHost {
     explicit DesktopHost(const Options& o) : options(o) {}
     Options options;
-    // Declared before the worker: the worker finishes its jobs and joins
-    // before the bridge they use goes away.
+    // Declared before the dispatcher: its workers finish their jobs and
+    // join before the bridge they use goes away.
     Bridge bridge{"desktop", defaultDatabasePath()};
-    Worker worker;
+    Dispatcher dispatcher{bridge};
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     std::string pageRule = "null";  // reported by the page as it calls print()
@@ -111,8 +111,8 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
         });
         return TRUE;
     }
-    host->worker.post([host, pending, request = std::move(request)] {
-        pending->response = host->bridge.handle(request);
+    host->dispatcher.post(std::move(request), [pending](std::string response) {
+        pending->response = std::move(response);
         g_idle_add(deliverOnIdle, pending);
     });
     return TRUE;

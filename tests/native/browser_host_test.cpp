@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -79,6 +83,82 @@ TEST_F(BrowserHostTest, TheBridgeAnswersOperationsAndExplainsMalformedBodies) {
 
     const auto form = client.Post("/bridge", authorised(), "op=loadSettings", "application/x-www-form-urlencoded");
     EXPECT_EQ(form->status, 415);
+}
+
+// A plain TCP connection to the served app, for requests no HTTP client sends.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const timeval patience{120, 0};  // a failing server is reported, not waited for forever
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    }
+    ~RawConnection() { close(fd_); }
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // Sends `chunk` again and again up to `limit` bytes; the bytes sent
+    // before the server stopped taking them.
+    std::size_t sendUntilRefused(const std::string& chunk, std::size_t limit) {
+        std::size_t sent = 0;
+        while (sent < limit && send(chunk)) sent += chunk.size();
+        return sent;
+    }
+    // What the server sends until it closes the connection.
+    std::string readAll() {
+        std::string all;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(fd_, buffer, sizeof buffer, 0)) > 0) all.append(buffer, static_cast<std::size_t>(n));
+        return all;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(BrowserHostTest, StrangersSendingSlowlyCannotKeepTheInterfaceWaiting) {
+    std::vector<std::unique_ptr<RawConnection>> strangers;
+    for (int i = 0; i < 100; ++i) {
+        strangers.push_back(std::make_unique<RawConnection>(app.port()));
+        strangers.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: 1\r\n");
+    }
+    const auto res = bridge(R"({"op":"appVersion"})", authorised());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(BrowserHostTest, OversizedHeadsAndBodiesAreRefusedAsTheyArrive) {
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(app.port()) + "\r\n";
+    {  // an endless request line stops being read
+        RawConnection line(app.port());
+        EXPECT_LT(line.sendUntilRefused("GET /" + std::string(64 * 1024, 'a'), 256u * 1024 * 1024), 64u * 1024 * 1024);
+    }
+    {  // a body without the token is never read
+        RawConnection stranger(app.port());
+        stranger.send("POST /bridge HTTP/1.1\r\n" + host +
+                      "Content-Type: application/json\r\nContent-Length: 300000000\r\n\r\n");
+        EXPECT_TRUE(stranger.readAll().starts_with("HTTP/1.1 403"));
+    }
+    {  // nor a body larger than the limit, token or not
+        RawConnection large(app.port());
+        large.send("POST /bridge HTTP/1.1\r\n" + host + "Authorization: Bearer test-token\r\n"
+                   "Content-Type: application/json\r\nContent-Length: 300000000\r\n\r\n");
+        const std::string answer = large.readAll();
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer;
+        EXPECT_NE(answer.find("The request is larger than the limit of 256 MB"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(bridge(R"({"op":"appVersion"})", authorised())->status, 200);
 }
 
 TEST_F(BrowserHostTest, EndsCleanlyOnSigterm) {

@@ -45,9 +45,9 @@ ServedApp::ServedApp(const std::filesystem::path& configHome, std::string token)
     port_ = std::stoi(firstLine_.substr(colon + 10));
 }
 
-int ServedApp::stop() {
+int ServedApp::stop(int signal) {
     if (pid_ < 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs `tallyvane --serve` on a free port with a fixed token and a private
-// configuration folder, and stops it with SIGTERM.
+// configuration folder, and stops it with SIGTERM (or another signal).
+#include <signal.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -18,8 +19,8 @@ public:
     int port() const { return port_; }
     const std::string& token() const { return token_; }
     const std::string& firstLine() const { return firstLine_; }
-    // Sends SIGTERM and returns the exit status.
-    int stop();
+    // Sends `signal` and returns the exit status.
+    int stop(int signal = SIGTERM);
 
 private:
     pid_t pid_ = -1;
