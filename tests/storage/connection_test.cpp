@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,47 @@ TEST(Connection, AFailedOpenIsTriedAgainByTheNextUse) {
     EXPECT_THROW(connection.database(), Error);
     std::filesystem::remove(blocker);
     EXPECT_NO_THROW(connection.database());
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Connection, AFileCutShortOrDamagedIsRefusedAndLeftAsItWas) {
+    test::TempDir dir;
+    const auto file = dir / "invoice.db";
+    {
+        Connection connection(file);
+        Database& db = connection.database();
+        db.execute("INSERT INTO companies (name) VALUES ($1)", {std::string(3000, 'n')});
+    }  // closing checkpoints the log into the file
+    const std::string whole = fileBytes(file);
+    ASSERT_FALSE(std::filesystem::exists(dir / "invoice.db-wal"));
+
+    const std::string shortened = whole.substr(0, whole.size() - 100);  // part of the last page
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << shortened;
+    try {
+        Connection(file).database();
+        ADD_FAILURE() << "a file cut short was opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The database file is damaged: it is " + std::to_string(shortened.size()) +
+                                             " bytes long, but its header declares " + std::to_string(whole.size()) +
+                                             " bytes (the end of the file is missing)");
+    }
+    EXPECT_EQ(fileBytes(file), shortened);
+
+    // The second page (a table's root) scrambled: quick_check finds it.
+    std::string scrambled = whole;
+    for (std::size_t i = 4096; i < 4096 + 100; ++i) scrambled[i] = '\x5a';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << scrambled;
+    try {
+        Connection(file).database();
+        ADD_FAILURE() << "a damaged file was opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("The database file is damaged: ")) << e.what();
+    }
+    EXPECT_EQ(fileBytes(file), scrambled);
 }
 
 }  // namespace
