@@ -4,6 +4,7 @@
 
 #include "api/operation_table.h"
 #include "error.h"
+#include "exchange/file_commands.h"
 #include "json_parse.h"
 #include "storage/connection.h"
 #include "storage/database.h"
@@ -37,6 +38,7 @@ struct Bridge::Impl {
     OperationTable table;
 
     Impl(std::string hostName, std::filesystem::path file) : host(std::move(hostName)), connection(std::move(file)) {
+        protectDatabaseFile(connection.file());
         registerCoreOperations(table);
     }
 };
