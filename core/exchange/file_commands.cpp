@@ -112,6 +112,24 @@ bool isDatabaseFile(const std::string& target) {
     return false;
 }
 
+// The file a symbolic link at `path` finally names, or `path` itself.
+std::string linkTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code ec;
+    const auto resolved = std::filesystem::canonical(path, ec);
+    return ec ? path : resolved.string();
+}
+
+// Makes a rename durable: until its folder is synced, a power cut may
+// bring back the previous file, or none.
+void syncFolderOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());  // some file systems cannot sync a folder; the file itself is synced
+}
+
 }  // namespace
 
 void protectDatabaseFile(const std::filesystem::path& database) {
@@ -129,7 +147,10 @@ void writeFileFrom(const std::string& path, const std::function<void(const ByteS
     if (exists && S_ISDIR(existing.st_mode)) fail(osError(EISDIR));
     if (exists && !S_ISREG(existing.st_mode)) fail("not a regular file");
     if (isDatabaseFile(path)) fail("this is the open database of Tallyvane; choose another file");
-    TemporaryFile temp(path);
+    // A link the user keeps (a file in a synced folder, say) stays a link:
+    // the file it points to is the one replaced.
+    const std::string target = linkTarget(path);
+    TemporaryFile temp(target);
     if (temp.fd() < 0) fail(osError(errno));
     produce([&](std::string_view bytes) {
         std::size_t written = 0;
@@ -144,7 +165,8 @@ void writeFileFrom(const std::string& path, const std::function<void(const ByteS
     });
     if (exists && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) fail(osError(errno));
     if (::fsync(temp.fd()) != 0 || temp.close() != 0) fail(osError(errno));
-    if (temp.renameTo(path) != 0) fail(osError(errno));
+    if (temp.renameTo(target) != 0) fail(osError(errno));
+    syncFolderOf(target);
 }
 
 namespace {

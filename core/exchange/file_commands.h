@@ -1,8 +1,8 @@
 #pragma once
-// The three file commands the interface uses for paths picked in a file
-// dialog: a backup written and read as text, and a binary file (the item
-// template). They are deliberately thin: no path checks, no folders
-// created, no size limits; each works in one piece, in memory.
+// Every file the program writes or reads at a path the user picked: a
+// backup written and read as text, binary files (the item template, a
+// printed PDF). Writes replace a file only once the new one is complete,
+// never the open database, and only regular files are written or read.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,18 +21,18 @@ void protectDatabaseFile(const std::filesystem::path& database);
 // before it fills the memory.
 constexpr std::uint64_t maxReadBytes = 512ull * 1024 * 1024;
 
-// Creates or truncates the file at `path` and writes the UTF-8 bytes of
-// `contents` (no byte order mark). Fails with "Could not write PATH: "
-// followed by the system's description; a failed write may leave the file
-// created or truncated.
+// Writes the UTF-8 bytes of `contents` (no byte order mark) to `path`, as
+// writeFileFrom does.
 void writeTextFile(const std::string& path, std::string_view contents);
 
 // Writes the file at `path` with the pieces `produce` hands to the sink it
 // is given, in order, through a temporary file in the same folder that
-// replaces `path` only once it is complete: a failure (a full disk, an
-// exception from `produce`) leaves any previous file as it was. Fails with
-// "Could not write PATH: " and the system's description, or with what
-// `produce` threw.
+// replaces `path` only once it is complete and synced: a failure (a full
+// disk, an exception from `produce`) leaves any previous file as it was. A
+// symbolic link stays and its target is replaced. Refuses, before writing,
+// anything but a regular file and the open database with its companions.
+// Fails with "Could not write PATH: " and the system's description, or
+// with what `produce` threw.
 using ByteSink = std::function<void(std::string_view)>;
 void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce);
 

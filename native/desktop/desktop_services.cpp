@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "desktop/page_rule.h"
 #include "desktop/url_policy.h"
 #include "error.h"
+#include "exchange/file_commands.h"
 #include "json_parse.h"
 
 namespace tallyvane {
@@ -233,8 +235,25 @@ struct PrintCall {
     Respond respond;
     WebKitWebView* view;
     std::string path;
+    // GTK writes the PDF here, in a private folder; the finished file then
+    // reaches `path` through the one writer that replaces files whole.
+    std::filesystem::path draft;
     std::string error;
 };
+
+// Moves the printed draft to the chosen path and removes its folder.
+void deliverPdf(PrintCall& call) {
+    try {
+        if (call.error.empty()) {
+            const std::string bytes = readBinaryFile(call.draft, maxReadBytes);
+            writeFileFrom(call.path, [&](const ByteSink& sink) { sink(bytes); });
+        }
+    } catch (const Error& e) {
+        call.error = e.what();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(call.draft.parent_path(), ignored);
+}
 
 void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
     static_cast<PrintCall*>(data)->error = error->message;
@@ -244,12 +263,15 @@ void onPrintFinished(WebKitPrintOperation* operation, gpointer data) {
     std::unique_ptr<PrintCall> call(static_cast<PrintCall*>(data));
     g_object_unref(operation);
     g_object_unref(call->view);
+    const bool printed = call->error.empty();
+    deliverPdf(*call);
     if (call->error.empty()) call->respond(nullResult());
+    else if (printed) call->respond(Bridge::failure(call->error));  // the writer names the path
     else call->respond(Bridge::failure("Could not print to " + call->path + ": " + call->error));
 }
 
 void printWithPageRule(PrintCall* call, const std::string& ruleJson) {
-    GFile* file = g_file_new_for_path(call->path.c_str());
+    GFile* file = g_file_new_for_path(call->draft.c_str());
     gchar* uri = g_file_get_uri(file);
     g_object_unref(file);
     GtkPrintSettings* settings = gtk_print_settings_new();
@@ -291,7 +313,16 @@ void printToPdf(const DesktopSurface& surface, const Args& args, Respond& respon
     const std::string path = args.text("path");
     if (path.empty()) badArgument("path", "a file path");
     args.refuseUnread();
-    auto* call = new PrintCall{std::move(respond), WEBKIT_WEB_VIEW(g_object_ref(surface.view)), path, {}};
+    GError* error = nullptr;
+    gchar* folder = g_dir_make_tmp("tallyvane-print-XXXXXX", &error);
+    if (!folder) {
+        const std::string message = "Could not print to " + path + ": " + error->message;
+        g_error_free(error);
+        throw Error(message);
+    }
+    const std::filesystem::path draft = std::filesystem::path(folder) / "print.pdf";
+    g_free(folder);
+    auto* call = new PrintCall{std::move(respond), WEBKIT_WEB_VIEW(g_object_ref(surface.view)), path, draft, {}};
     webkit_web_view_evaluate_javascript(surface.view, pageRuleScript, -1, nullptr, nullptr, nullptr, onPageRuleRead, call);
 }
 

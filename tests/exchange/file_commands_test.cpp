@@ -102,6 +102,16 @@ TEST_F(FileCommandsTest, AnEmptyFileReadsAsEmptyTextAndAByteOrderMarkStays) {
     EXPECT_EQ(readTextFile(marked), "\xEF\xBB\xBF{}");
 }
 
+TEST_F(FileCommandsTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
+    std::filesystem::create_directory(dir / "synced");
+    const auto target = dir / "synced" / "backup.json";
+    putBytes(target, "old");
+    std::filesystem::create_symlink(target, dir / "link.json");
+    writeTextFile(dir / "link.json", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.json"));
+    EXPECT_EQ(fileBytes(target), "new");
+}
+
 TEST_F(FileCommandsTest, APathWithANulCharacterIsRefusedWithoutTouchingTheFileBeforeIt) {
     const std::string prefix = dir / "backup.json";
     putBytes(prefix, "kept");
