@@ -52,6 +52,8 @@ std::optional<std::int64_t> optionalId(const Json& object, const std::string& ow
 
 InvoiceDraft draftFromJson(const Json& json, const std::string& name) {
     if (!json.is_object()) badArgument(name, "an object");
+    Args(json, name).allowOnly({"quotationNumber", "invoiceDate", "dueDate", "customerId", "currency", "language",
+                                "items", "discount", "taxRate", "notes", "notesArabic"});
     InvoiceDraft d;
     d.quotationNumber = optionalText(json, name, "quotationNumber");
     d.invoiceDate = requiredText(json, name, "invoiceDate");
@@ -70,6 +72,8 @@ InvoiceDraft draftFromJson(const Json& json, const std::string& name) {
         const Json& item = (*items)[i];
         const std::string owner = name + ".items[" + std::to_string(i) + "]";
         if (!item.is_object()) badArgument(owner, "an object");
+        // `key` is the editor's own name for a line: sent, never stored.
+        Args(item, owner).allowOnly({"key", "productId", "description", "descriptionArabic", "quantity", "unitPrice"});
         d.items.push_back({optionalId(item, owner, "productId"), optionalText(item, owner, "description"),
                            optionalText(item, owner, "descriptionArabic"), optionalNumber(item, owner, "quantity"),
                            optionalNumber(item, owner, "unitPrice")});

@@ -95,6 +95,8 @@ TEST_F(InvoiceOperationsTest, BadInputIsRefusedWithAClearMessageAndNothingWritte
     missingItems.erase("items");
     json unknownProduct = draft();
     unknownProduct["items"][1]["productId"] = 999;
+    json misspeltLine = draft();
+    misspeltLine["items"][0]["unitprice"] = 5;
     struct Case {
         std::string op;
         json args;
@@ -154,6 +156,8 @@ TEST_F(InvoiceOperationsTest, BadInputIsRefusedWithAClearMessageAndNothingWritte
          "Unknown argument 'refrence'"},
         {"getInvoice", {{"invoiceID", id}}, "Missing argument 'invoiceId' (an integer)"},
         {"listInvoices", {{"companyId", 1}, {"compnyId", 1}}, "Unknown argument 'compnyId'"},
+        {"createInvoice", {{"draft", with("note", "x")}, {"companyId", 1}}, "Unknown argument 'draft.note'"},
+        {"updateInvoice", {{"invoiceId", id}, {"draft", misspeltLine}}, "Unknown argument 'draft.items[0].unitprice'"},
     };
     const std::string before = state();
     for (const auto& c : cases) {
