@@ -3,12 +3,17 @@
 #include <nlohmann/json.hpp>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <thread>
 
+#include "api/bridge.h"
+#include "browser/http_server.h"
 #include "embedded_files.h"
 #include "support/served_app.h"
 #include "support/temp_dir.h"
@@ -114,6 +119,13 @@ public:
         while (sent < limit && send(chunk)) sent += chunk.size();
         return sent;
     }
+    // Whether the server has closed the connection, after waiting up to `patience` for it.
+    bool closedWithin(std::chrono::milliseconds patience) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(patience.count())) <= 0) return false;
+        char byte;
+        return recv(fd_, &byte, 1, MSG_PEEK) <= 0;
+    }
     // What the server sends until it closes the connection.
     std::string readAll() {
         std::string all;
@@ -159,6 +171,31 @@ TEST_F(BrowserHostTest, OversizedHeadsAndBodiesAreRefusedAsTheyArrive) {
         EXPECT_NE(answer.find("The request is larger than the limit of 256 MB"), std::string::npos) << answer;
     }
     EXPECT_EQ(bridge(R"({"op":"appVersion"})", authorised())->status, 200);
+}
+
+TEST(HttpServer, AHeadSentLineByLineIsDroppedAtItsDeadlineWhileOthersAreServed) {
+    test::TempDir dir;
+    Bridge bridge("browser", dir / "invoice.db");
+    HttpServer server(bridge, "t", HttpLimits{.headDeadline = std::chrono::seconds(2)});
+    const int port = server.bind(0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.run(); });
+
+    RawConnection slow(port);
+    slow.send("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n");
+    // A header line every half second keeps the connection busy but never
+    // finishes the head: only a deadline for the whole head ends it.
+    bool dropped = false;
+    for (int line = 0; line < 600 && !dropped; ++line)
+        dropped = !slow.send("X-Slow: 1\r\n") || slow.closedWithin(std::chrono::milliseconds(500));
+    EXPECT_TRUE(dropped);
+
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Post("/bridge", {{"Authorization", "Bearer t"}}, R"({"op":"appVersion"})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    ::raise(SIGTERM);  // run() ends on SIGTERM, as the served app does
+    serving.join();
 }
 
 TEST_F(BrowserHostTest, EndsCleanlyOnSigterm) {
