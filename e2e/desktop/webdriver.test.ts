@@ -134,7 +134,8 @@ describe('the desktop app under WebDriver', () => {
     const nowhere = join(files, 'missing-folder', 'x.pdf');
     const failed = await driver.bridge('printToPdf', { path: nowhere });
     expect(failed.ok).toBe(false);
-    expect(failed.error).toMatch(/^Could not print to .*missing-folder\/x\.pdf: /);
+    // The printed file reaches its path through the one file writer, which names the failure.
+    expect(failed.error).toMatch(/^Could not write .*missing-folder\/x\.pdf: No such file or directory/);
   });
 
   async function openBox(title: string): Promise<string> {
