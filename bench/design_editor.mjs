@@ -7,16 +7,9 @@
 // Usage: node bench/design_editor.mjs [--smoke] [--runs N] [build-dir]
 //   --smoke   one run of each, to prove the benchmark still works
 // playwright-core comes from e2e/node_modules (run `npm ci` there first).
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { loadavg, tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
+import { loadavg } from 'node:os';
+import { join, resolve } from 'node:path';
+import { median, root, withServedApp } from './support/servedApp.mjs';
 
 const args = process.argv.slice(2);
 const smoke = args.includes('--smoke');
@@ -26,47 +19,10 @@ const build = resolve(args.filter((arg, i) => !arg.startsWith('--') && args[i - 
 
 const LIMITS = { redraw: 16, removal: 150, longTask: 50 };
 
-const home = mkdtempSync(join(tmpdir(), 'tallyvane-bench-'));
-let server;
-let browser;
-try {
-  server = spawn(join(build, 'tallyvane'), ['--serve', '--port', '0', '--token', 'bench', '--no-open'], {
-    env: { ...process.env, XDG_CONFIG_HOME: home },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const line = await new Promise((done, fail) => {
-    createInterface({ input: server.stdout }).once('line', done);
-    server.once('exit', (code) => fail(new Error(`tallyvane exited with ${code}`)));
-  });
-  const url = line.replace('Tallyvane is serving at ', '').trim();
-  const origin = new URL(url).origin;
-
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
-  const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(url);
-  await page.locator('[data-testid="frame"]').waitFor();
-  const op = async (name, opArgs = {}) => {
-    const reply = await page.evaluate(
-      ([n, a]) => fetch('/bridge', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ op: n, args: a }) }).then((r) => r.json()),
-      [name, opArgs],
-    );
-    if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
-    return reply.result;
-  };
+await withServedApp({ build }, async ({ page, origin, op, cpuMs }) => {
   const companyId = (await op('loadSettings')).activeCompanyId;
   await op('updateCompany', { companyId, fields: { companyName: 'Tigris Trading Co.', companyNameArabic: 'شركة دجلة' } });
 
-  // Durations in main-thread CPU time, which a busy machine does not inflate
-  // the way it inflates wall-clock time.
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
-  const cpuMs = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    return metrics.find((m) => m.name === 'TaskDuration').value * 1000;
-  };
   /** Wall-clock and main-thread CPU milliseconds of `act`, which runs in the page and resolves when done. */
   const timed = async (act) => {
     const before = await cpuMs();
@@ -107,7 +63,6 @@ try {
     return times;
   };
 
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const verdict = (value, limit) => (value <= limit ? 'ok' : 'OVER');
   const report = (name, times, limit) => {
     const cpu = median(times.map((t) => t.cpu));
@@ -265,12 +220,4 @@ try {
       `${longTasks.length} long task(s), longest ${worst.toFixed(0)} ms wall clock (limit: none over ${LIMITS.longTask} ms, ` +
       `${longTasks.length === 0 ? 'ok' : 'OVER'}); ${moves} moves in ${seconds.toFixed(1)} s, ${((frames - frames0) / seconds).toFixed(0)} frames/s`,
   );
-} finally {
-  await browser?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((done) => server.once('exit', done));
-    server.kill('SIGTERM');
-    await exited;
-  }
-  rmSync(home, { recursive: true, force: true });
-}
+});

@@ -7,16 +7,10 @@
 // Usage: node bench/list_screens.mjs [--smoke] [--runs N] [--invoices N] [build-dir]
 //   --smoke   a small database and one run, to prove the benchmark still works
 // playwright-core comes from e2e/node_modules (run `npm ci` there first).
-import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
+import { spawnSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { median, root, withServedApp } from './support/servedApp.mjs';
 
 const args = process.argv.slice(2);
 const flag = (name) => args.includes(name);
@@ -46,47 +40,30 @@ const screens = [
   },
 ];
 
-const home = mkdtempSync(join(tmpdir(), 'tallyvane-bench-'));
-let server;
-let browser;
-try {
+/** Every bridge call's round trip, by operation name, as the page sees it. */
+const recordCalls = () => {
+  const plain = window.fetch.bind(window);
+  window.__calls = [];
+  window.fetch = async (input, init) => {
+    if (!String(input).endsWith('/bridge')) return plain(input, init);
+    const op = JSON.parse(String(init?.body ?? '{}')).op;
+    const start = performance.now();
+    const response = await plain(input, init);
+    await response.clone().arrayBuffer();
+    window.__calls.push({ op, ms: performance.now() - start });
+    return response;
+  };
+};
+
+/** A data folder holding a generated database of `invoices` invoices. */
+function generate(home) {
   const folder = join(home, 'com.tallyvane.app');
   mkdirSync(folder, { recursive: true });
   const generated = spawnSync(join(build, 'bench/generate_data'), [join(folder, 'invoice.db'), String(invoices)], { stdio: 'inherit' });
   if (generated.status !== 0) throw new Error('generate_data failed');
+}
 
-  server = spawn(join(build, 'tallyvane'), ['--serve', '--port', '0', '--token', 'bench', '--no-open'], {
-    env: { ...process.env, XDG_CONFIG_HOME: home },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const line = await new Promise((done, fail) => {
-    createInterface({ input: server.stdout }).once('line', done);
-    server.once('exit', (code) => fail(new Error(`tallyvane exited with ${code}`)));
-  });
-  const url = line.replace('Tallyvane is serving at ', '').trim();
-
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
-  const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  // Every bridge call's round trip, by operation name, as the page sees it.
-  await page.addInitScript(() => {
-    const plain = window.fetch.bind(window);
-    window.__calls = [];
-    window.fetch = async (input, init) => {
-      if (!String(input).endsWith('/bridge')) return plain(input, init);
-      const op = JSON.parse(String(init?.body ?? '{}')).op;
-      const start = performance.now();
-      const response = await plain(input, init);
-      await response.clone().arrayBuffer();
-      window.__calls.push({ op, ms: performance.now() - start });
-      return response;
-    };
-  });
-  await page.goto(url);
-  await page.locator('[data-testid="frame"]').waitFor();
-
+await withServedApp({ build, prepare: generate, initScript: recordCalls }, async ({ page }) => {
   /**
    * Navigates from the About page to `screen` and resolves once its rows are in a drawn frame; with `change`,
    * then picks the select's second choice and times that instead.
@@ -121,10 +98,6 @@ try {
       return { total: performance.now() - start, calls: window.__calls };
     }, screen);
 
-  const median = (values) => {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-  };
   console.log(`${invoices} invoices generated, ${runs} run(s) per screen${smoke ? ' (smoke)' : ''}`);
   let over = false;
   for (const screen of screens) {
@@ -148,12 +121,4 @@ try {
     );
   }
   if (over && !smoke) console.log('Some figures are over their limits (a busy machine? compare the load average).');
-} finally {
-  await browser?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((done) => server.once('exit', done));
-    server.kill('SIGTERM');
-    await exited;
-  }
-  rmSync(home, { recursive: true, force: true });
-}
+});

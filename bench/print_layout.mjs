@@ -6,16 +6,9 @@
 // Usage: node bench/print_layout.mjs [--smoke] [--runs N] [build-dir]
 //   --smoke   the shorter invoices, one run each, to prove the benchmark still works
 // playwright-core comes from e2e/node_modules (run `npm ci` there first).
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { loadavg, tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
+import { loadavg } from 'node:os';
+import { join, resolve } from 'node:path';
+import { median, root, withServedApp } from './support/servedApp.mjs';
 
 const args = process.argv.slice(2);
 const smoke = args.includes('--smoke');
@@ -31,36 +24,7 @@ const CASES = [
 ];
 const PAPERS = ['A4', 'receipt80'];
 
-const home = mkdtempSync(join(tmpdir(), 'tallyvane-bench-'));
-let server;
-let browser;
-try {
-  server = spawn(join(build, 'tallyvane'), ['--serve', '--port', '0', '--token', 'bench', '--no-open'], {
-    env: { ...process.env, XDG_CONFIG_HOME: home },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const line = await new Promise((done, fail) => {
-    createInterface({ input: server.stdout }).once('line', done);
-    server.once('exit', (code) => fail(new Error(`tallyvane exited with ${code}`)));
-  });
-  const url = line.replace('Tallyvane is serving at ', '').trim();
-  const origin = new URL(url).origin;
-
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
-  const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(url);
-  await page.locator('[data-testid="frame"]').waitFor();
-  const op = async (name, opArgs = {}) => {
-    const reply = await page.evaluate(
-      ([n, a]) => fetch('/bridge', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ op: n, args: a }) }).then((r) => r.json()),
-      [name, opArgs],
-    );
-    if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
-    return reply.result;
-  };
+await withServedApp({ build }, async ({ page, origin, op, cpuMs }) => {
   const companyId = (await op('loadSettings')).activeCompanyId;
   const customerId = await op('createCustomer', {
     companyId,
@@ -71,12 +35,6 @@ try {
     },
   });
 
-  // Main-thread CPU time, which a busy machine inflates far less than wall-clock time.
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
-  const cpuMs = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
-
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   console.log(`${runs} run(s) per figure${smoke ? ' (smoke)' : ''}; load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 
   for (const paperSize of PAPERS) {
@@ -125,12 +83,4 @@ try {
       );
     }
   }
-} finally {
-  await browser?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((done) => server.once('exit', done));
-    server.kill('SIGTERM');
-    await exited;
-  }
-  rmSync(home, { recursive: true, force: true });
-}
+});

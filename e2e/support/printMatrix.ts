@@ -2,10 +2,10 @@
 // a small matrix (each paper, header layout and language at least once, long
 // English and Arabic names, one line and forty), written to a PDF file once
 // per case and engine, then read back with poppler's and MuPDF's tools.
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { beforeAll, describe, expect, test } from 'vitest';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
   arabicWordsOf,
   blankBelowInkMm,
@@ -225,6 +225,7 @@ export function printMatrixTests(engine: PrintEngine): void {
   beforeAll(async () => {
     ids = await setUpMatrix(engine);
   });
+  afterAll(() => rmSync(folder, { recursive: true, force: true }));
   describe.each(printCases)('$paper, $header header, $language, $lines lines', (c) => {
     let printed: PrintedCase;
     let pages: PrintedPage[];
