@@ -168,7 +168,14 @@ describe('desktop printing of the invoice view', () => {
     const served = await serve(configHome);
     const browser = await launchBrowser();
     try {
-      const page = await openApp(browser, served, `/invoices/${id}`);
+      // Opened first and only then sent to the invoice: an address change made
+      // while the page still starts up, beside the desktop window on the same
+      // data folder, was sometimes lost and left the page on the dashboard.
+      const page = await openApp(browser, served);
+      await page.locator('[data-testid="frame"]').waitFor();
+      await page.evaluate((hash) => {
+        location.hash = hash;
+      }, `#/invoices/${id}`);
       await page.locator('.invoice-paper').waitFor();
       await page.evaluate(() => {
         window.print = () => {};
