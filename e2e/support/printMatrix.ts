@@ -113,34 +113,40 @@ export interface PrintedCase {
   cellFontPx: number;
 }
 
-const folder = mkdtempSync(join(tmpdir(), 'tallyvane-print-matrix-'));
 const isoDay = (offset: number) => new Date(Date.now() + offset * 86_400_000).toISOString().slice(0, 10);
 
-/** Sets the company and its customer up once for the matrix; gives the ids. */
-export async function setUpMatrix(engine: PrintEngine): Promise<{ companyId: number; customerId: number }> {
+/** The matrix's company and customer, and the folder its PDFs are written to. */
+export interface Matrix {
+  companyId: number;
+  customerId: number;
+  folder: string;
+}
+
+/** Sets the company, its customer and a folder up once for the matrix. */
+export async function setUpMatrix(engine: PrintEngine): Promise<Matrix> {
   const { activeCompanyId: companyId } = await engine.op<{ activeCompanyId: number }>('loadSettings');
   await engine.op('updateCompany', { companyId, fields: fixture.company });
   const customerId = await engine.op<number>('createCustomer', { companyId, customer: fixture.customer });
-  return { companyId, customerId };
+  return { companyId, customerId, folder: mkdtempSync(join(tmpdir(), 'tallyvane-print-matrix-')) };
 }
 
 /** Prints one case's invoice to a PDF file. */
 export async function printCase(
   engine: PrintEngine,
-  ids: { companyId: number; customerId: number },
+  matrix: Matrix,
   c: PrintCase,
 ): Promise<PrintedCase> {
   const base = await engine.op<Record<string, unknown>>('defaultDesign');
   const invoiceDesign = { ...base, ...fixture.design, paperSize: c.paper, headerLayout: c.header };
-  await engine.op('updateCompany', { companyId: ids.companyId, fields: { invoiceDesign } });
+  await engine.op('updateCompany', { companyId: matrix.companyId, fields: { invoiceDesign } });
   const id = await engine.op<number>('createInvoice', {
-    companyId: ids.companyId,
+    companyId: matrix.companyId,
     status: 'draft',
     draft: {
       quotationNumber: 'QT-2026-0042',
       invoiceDate: isoDay(0),
       dueDate: isoDay(30),
-      customerId: ids.customerId,
+      customerId: matrix.customerId,
       currency: 'USD',
       language: c.language,
       items: Array.from({ length: c.lines }, (_, i) => ({
@@ -158,7 +164,7 @@ export async function printCase(
     },
   });
   const { invoiceNumber } = await engine.op<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
-  const path = join(folder, `${caseName(c)}.pdf`);
+  const path = join(matrix.folder, `${caseName(c)}.pdf`);
   await engine.print(id, invoiceNumber, path);
   // Text node by text node: a cell's text must not run into the next cell's.
   const laidOutText = await engine.evaluate<string>(`const walk = document.createTreeWalker(document.getElementById('print-pages'), NodeFilter.SHOW_TEXT);
@@ -221,11 +227,13 @@ function watermarkMiddle(page: PrintedPage): number {
  * read back for what a customer checks on paper.
  */
 export function printMatrixTests(engine: PrintEngine): void {
-  let ids: { companyId: number; customerId: number };
+  let matrix: Matrix;
   beforeAll(async () => {
-    ids = await setUpMatrix(engine);
+    matrix = await setUpMatrix(engine);
   });
-  afterAll(() => rmSync(folder, { recursive: true, force: true }));
+  afterAll(() => {
+    if (matrix) rmSync(matrix.folder, { recursive: true, force: true });
+  });
   describe.each(printCases)('$paper, $header header, $language, $lines lines', (c) => {
     let printed: PrintedCase;
     let pages: PrintedPage[];
@@ -233,7 +241,7 @@ export function printMatrixTests(engine: PrintEngine): void {
     const latin = c.language !== 'ar';
 
     beforeAll(async () => {
-      printed = await printCase(engine, ids, c);
+      printed = await printCase(engine, matrix, c);
       pages = printedPages(printed.path);
     }, 120_000);
 
