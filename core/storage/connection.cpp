@@ -19,7 +19,11 @@ std::filesystem::path defaultDatabasePath() {
 }
 
 Connection::Connection(std::filesystem::path file) : file_(std::move(file)) {}
-Connection::~Connection() = default;
+Connection::~Connection() {
+    if (!db_) return;
+    db_.reset();  // closing checkpoints the log into the file: record the file after it
+    recordCleanClose(file_);
+}
 
 Database& Connection::database() {
     std::lock_guard lock(mutex_);
@@ -29,8 +33,10 @@ Database& Connection::database() {
     if (ec) throw Error("Could not create " + file_.parent_path().string() + ": " + ec.message());
     const bool fresh = !std::filesystem::exists(file_, ec) || std::filesystem::file_size(file_, ec) == 0;
     refuseTruncatedFile(file_);
+    // Checked whole unless it is exactly as this program closed it last.
+    const bool unchanged = unchangedSinceCleanClose(file_);
     auto db = std::make_unique<Database>(file_);
-    refuseDamagedDatabase(*db);
+    if (!unchanged) refuseDamagedDatabase(*db);
     // A new file is migrated in write-ahead mode without a sync per commit:
     // each migration stays one transaction, but the first start no longer
     // waits for some thirty syncs of a rollback journal. The first commit

@@ -1,8 +1,13 @@
 #include "storage/file_health.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "error.h"
 #include "storage/database.h"
@@ -16,6 +21,22 @@ std::uint64_t bigEndian(const unsigned char* bytes, int count) {
     std::uint64_t value = 0;
     for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
     return value;
+}
+
+std::filesystem::path closeRecord(const std::filesystem::path& file) {
+    std::filesystem::path record = file;
+    record += "-closed";
+    return record;
+}
+
+// "device inode size seconds nanoseconds", or empty when the file cannot be read.
+std::string identity(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    std::ostringstream text;
+    text << info.st_dev << ' ' << info.st_ino << ' ' << info.st_size << ' ' << info.st_mtim.tv_sec << ' '
+         << info.st_mtim.tv_nsec;
+    return text.str();
 }
 
 bool hasContent(const std::filesystem::path& file) {
@@ -56,6 +77,35 @@ void refuseDamagedDatabase(Database& db) {
     }
     const std::string finding = rows.empty() ? std::string("ok") : rows.front().at(0).toText();
     if (finding != "ok") throw Error(damaged + finding);
+}
+
+void recordCleanClose(const std::filesystem::path& file) noexcept {
+    try {
+        const std::string now = identity(file);
+        if (now.empty()) return;
+        std::filesystem::path partial = closeRecord(file);
+        partial += ".partial";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out << now;
+            if (!out.flush()) return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(partial, closeRecord(file), ec);
+    } catch (...) {
+        // Without the record the next start checks the whole file: slower, never wrong.
+    }
+}
+
+bool unchangedSinceCleanClose(const std::filesystem::path& file) noexcept {
+    try {
+        std::ifstream in(closeRecord(file), std::ios::binary);
+        const std::string recorded{std::istreambuf_iterator<char>(in), {}};
+        const std::string now = identity(file);
+        return !now.empty() && recorded == now;
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace tallyvane

@@ -19,4 +19,12 @@ void refuseTruncatedFile(const std::filesystem::path& file);
 // Fails with SQLite's first finding when `PRAGMA quick_check` is not "ok".
 void refuseDamagedDatabase(Database& db);
 
+// The file as this program left it at a clean close: its device, inode,
+// size and modification time, kept beside it. While the file still matches,
+// nothing has written to it since, and the whole-file check that takes
+// seconds on years of data can be skipped at the next start. Failures to
+// keep the record only cost that check, so they are ignored.
+void recordCleanClose(const std::filesystem::path& file) noexcept;
+bool unchangedSinceCleanClose(const std::filesystem::path& file) noexcept;
+
 }  // namespace tallyvane

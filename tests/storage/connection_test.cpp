@@ -1,7 +1,9 @@
 #include "storage/connection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <future>
@@ -86,6 +88,50 @@ TEST(Connection, AFileCutShortOrDamagedIsRefusedAndLeftAsItWas) {
         EXPECT_TRUE(std::string(e.what()).starts_with("The database file is damaged: ")) << e.what();
     }
     EXPECT_EQ(fileBytes(file), scrambled);
+}
+
+// The whole-file check is skipped only while the file is exactly as this
+// program closed it; a scrambled page shows which opens checked.
+TEST(Connection, OnlyAFileLeftAsThisProgramClosedItSkipsTheWholeFileCheck) {
+    test::TempDir dir;
+    const auto file = dir / "invoice.db";
+    const auto scramble = [&] {
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        // The last page: the long name, which opening never reads.
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(before.st_size - 4096);
+        io << std::string(100, '\x5a');
+        io.close();
+        // The same size and, unless asked otherwise, the same time: only a record can tell.
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const auto opens = [&] {
+        try {
+            Connection(file).database();
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    {
+        Connection connection(file);
+        connection.database().execute("INSERT INTO companies (name) VALUES ($1)", {std::string(3000, 'n')});
+    }
+    const std::string whole = fileBytes(file);
+    scramble();
+    EXPECT_TRUE(opens()) << "the file matched the record of its clean close";
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;  // written by someone else
+    scramble();
+    EXPECT_FALSE(opens());
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    { Connection(file).database(); }  // checked, then closed cleanly: recorded again
+    std::filesystem::remove(dir / "invoice.db-closed");  // as after a crash
+    scramble();
+    EXPECT_FALSE(opens());
 }
 
 }  // namespace
