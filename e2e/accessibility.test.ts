@@ -92,4 +92,11 @@ describe.each([
     await page.getByRole('dialog').waitFor();
     expect(await violations()).toEqual([]);
   });
+
+  test('the open company switcher passes it too', async () => {
+    await show('/', loading);
+    await page.locator('.company-switcher [role="combobox"]').click();
+    await page.getByRole('listbox').waitFor();
+    expect(await violations()).toEqual([]);
+  });
 });

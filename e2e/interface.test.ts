@@ -3,6 +3,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import { chooseCompany, switcherField, switcherNames, switcherOptions } from './support/switcher';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -52,25 +53,95 @@ describe('frame and navigation', () => {
       await addCustomer(page, blue, { name: 'Only at Blue' });
       await page.reload();
 
-      const switcher = page.locator('.company-switcher select');
       // The frame draws again after the reload's settings load: wait for it.
-      await expect
-        .poll(() => switcher.locator('option').allTextContents())
-        .toEqual(['Acme Trading', `Company ${unnamed}`, 'Blue Sky']);
+      await expect.poll(() => switcherNames(page)).toEqual(['Acme Trading', `Company ${unnamed}`, 'Blue Sky']);
 
       await page.goto(page.url().replace(/#.*$/, '') + '#/customers');
       await page.getByText('No customers yet').waitFor();
-      await switcher.selectOption(String(blue));
+      await chooseCompany(page, 'Blue Sky');
       await page.waitForFunction(() => window.location.hash === '#/');
-      expect(await switcher.inputValue()).toBe(String(blue));
+      expect(await switcherField(page).textContent()).toBe('Blue Sky');
       await nav(page, 'Customers').click();
       await page.getByText('Only at Blue').waitFor();
 
       // The Arabic interface lists the Arabic name first.
       await page.getByRole('button', { name: 'عربي' }).click();
-      await expect
-        .poll(() => switcher.locator('option').allTextContents())
-        .toEqual(['Acme Trading', `شركة ${unnamed}`, 'السماء الزرقاء']);
+      await expect.poll(() => switcherNames(page)).toEqual(['Acme Trading', `شركة ${unnamed}`, 'السماء الزرقاء']);
+    });
+  });
+
+  test('the switcher is worked by the keyboard and shows long names whole, each in its own direction', async () => {
+    await withApp(async (page) => {
+      const [first] = await companyIds(page);
+      const english = 'Mesopotamia Consulting & Engineering Services International LLC';
+      const arabic = 'مؤسسة الفرات للتجارة والمقاولات العامة';
+      await op(page, 'updateCompany', { companyId: first, fields: { companyName: 'Acme, Inc.' } });
+      await addCompany(page, english, '', 'ME-');
+      await addCompany(page, '', arabic, 'FR-');
+      await page.setViewportSize({ width: 1024, height: 640 });
+      await page.reload();
+      const field = switcherField(page);
+      await expect.poll(() => field.textContent()).toBe('Acme, Inc.');
+
+      await field.focus();
+      await field.press('ArrowDown');
+      const active = () => page.evaluate(() => document.getElementById(document.activeElement?.getAttribute('aria-activedescendant') ?? '')?.textContent);
+      expect(await active()).toBe('Acme, Inc.');
+      await field.press('End');
+      expect(await active()).toBe(arabic);
+      await field.press('Home');
+      await field.press('ArrowDown');
+      expect(await active()).toBe(english);
+
+      // Every name in the open list is whole and inside the window.
+      const boxes = await switcherOptions(page).evaluateAll((options) =>
+        options.map((option) => {
+          const box = option.getBoundingClientRect();
+          return { hidden: option.scrollHeight > option.clientHeight || option.scrollWidth > option.clientWidth, inside: box.left >= 0 && box.right <= innerWidth };
+        }),
+      );
+      expect(boxes).toEqual(Array(3).fill({ hidden: false, inside: true }));
+
+      await field.press('Enter');
+      await expect.poll(() => field.textContent()).toBe(english);
+      expect(await field.evaluate((element) => element === document.activeElement && element.getAttribute('aria-expanded'))).toBe('false');
+
+      // Escape closes without switching, and the focus stays on the field.
+      await field.press('ArrowDown');
+      await field.press('End');
+      await field.press('Escape');
+      expect(await switcherOptions(page).count()).toBe(0);
+      expect(await field.evaluate((element) => element === document.activeElement)).toBe(true);
+      expect(await field.textContent()).toBe(english);
+
+      for (const language of ['عربي', 'EN']) {
+        await page.getByRole('button', { name: language }).click();
+        await field.press('End');
+        await field.press('Enter');
+        await expect.poll(() => field.textContent()).toBe(arabic);
+        // The field shows the whole name: nothing clipped, the first word on screen; a longer one still has its tooltip.
+        expect(await field.locator('.dropdown-value').getAttribute('title')).toBe(arabic);
+        const shown = await field.locator('.dropdown-value').evaluate((value) => {
+          const words = value.firstChild as Text;
+          const box = value.getBoundingClientRect();
+          const range = document.createRange();
+          const middle = (from: number, to: number) => {
+            range.setStart(words, from);
+            range.setEnd(words, to);
+            const rect = range.getBoundingClientRect();
+            return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+          };
+          const inside = ({ x, y }: { x: number; y: number }) => x > box.left && x < box.right && y > box.top && y < box.bottom;
+          return {
+            lastLetterInside: inside(middle(words.length - 1, words.length)),
+            firstWordInside: inside(middle(0, words.data.indexOf(' '))),
+            direction: getComputedStyle(value).direction,
+          };
+        });
+        expect(shown).toEqual({ lastLetterInside: true, firstWordInside: true, direction: 'rtl' });
+        await chooseCompany(page, 'Acme, Inc.');
+        await expect.poll(() => field.textContent()).toBe('Acme, Inc.');
+      }
     });
   });
 

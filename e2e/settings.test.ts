@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { mupdfArabicWords, plainText } from './support/pdf';
+import { switcherField, switcherNames } from './support/switcher';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
 
 const dataFolder = mkdtempSync(join(tmpdir(), 'tallyvane-settings-'));
@@ -46,7 +47,6 @@ async function openFresh(path: string): Promise<void> {
 }
 
 const toast = (text: string) => page.locator('.toast', { hasText: text });
-const switcher = () => page.locator('.company-switcher select');
 const row = (name: string) => page.locator('.data-table tbody tr', { hasText: name });
 const deleteButton = (name: string) => row(name).getByRole('button', { name: 'Delete' });
 
@@ -126,7 +126,7 @@ describe('the company profile', () => {
     await toast('Saved successfully').waitFor();
     const stored = await op<Record<string, string>>(page, 'getCompanyProfile', { companyId: firstId });
     expect(stored.logo).toBe(`data:image/png;base64,${logo.toString('base64')}`);
-    expect(await switcher().locator('option').first().textContent()).toBe('Tigris Trading Co.');
+    expect((await switcherNames(page))[0]).toBe('Tigris Trading Co.');
 
     const customerId = await op<number>(page, 'createCustomer', {
       companyId: firstId,
@@ -178,7 +178,7 @@ describe('companies', () => {
     expect(await page.getByLabel('Company Name - English').inputValue()).toBe('Blue Sky Media Group');
     const companies = await op<Array<{ id: number; invoicePrefix: string }>>(page, 'listCompanies');
     const blue = companies.find((company) => company.invoicePrefix === 'BSM-')!;
-    expect(await switcher().inputValue()).toBe(String(blue.id));
+    await expect.poll(() => switcherField(page).textContent()).toBe('Blue Sky Media Group');
     expect(await op(page, 'proposeInvoiceNumber', { companyId: blue.id })).toMatchObject({ number: 'BSM-00001' });
     await page.locator('.nav a', { hasText: 'Customers' }).click();
     await page.getByText('No customers yet').waitFor();
@@ -208,7 +208,7 @@ describe('companies', () => {
     await page.getByRole('dialog').getByRole('button', { name: 'Confirm' }).click();
     await toast('Deleted').waitFor();
     await row('Cedar').waitFor({ state: 'detached' });
-    expect(await switcher().inputValue()).toBe(String(firstId));
+    await expect.poll(() => switcherField(page).textContent()).toBe('Tigris Trading Co.');
 
     // The active company: deleted, and the first other one becomes active.
     await row('Blue Sky').getByRole('button', { name: 'Switch to' }).click();
@@ -217,7 +217,7 @@ describe('companies', () => {
     await page.getByRole('dialog').getByRole('button', { name: 'Confirm' }).click();
     await row('Blue Sky').waitFor({ state: 'detached' });
     await row('Tigris').locator('.badge', { hasText: 'Active' }).waitFor();
-    expect(await switcher().inputValue()).toBe(String(firstId));
+    await expect.poll(() => switcherField(page).textContent()).toBe('Tigris Trading Co.');
 
     // The last company, even without records, cannot be deleted.
     await op(page, 'deleteInvoice', { invoiceId: 1 });

@@ -1,7 +1,10 @@
+import { useId } from 'preact/hooks';
 import { t, type TranslationKey } from '../i18n';
 import { errorText } from '../platform/errorText';
+import type { CompanySummary } from '../records/companies';
 import { companyLabel } from '../records/companyLabel';
 import { changeLanguage, switchCompany, useSettings } from '../state/settings';
+import { DropdownSelect } from '../ui/DropdownSelect';
 import { Icon, type IconName } from '../ui/Icon';
 import { toast } from '../ui/toasts';
 import logo from '../../assets/logo.svg';
@@ -21,16 +24,13 @@ const entries: ReadonlyArray<{ target: string; label: TranslationKey; icon: Icon
 
 function CompanySwitcher() {
   const { settings, companies } = useSettings();
+  const labelId = useId();
   const active = companies.find((company) => company.id === settings.activeCompanyId);
-  const choose = async (select: HTMLSelectElement) => {
-    const id = Number(select.value);
+  const choose = async (company: CompanySummary) => {
     // Switching draws every screen anew: a held screen (unsaved changes) may refuse.
-    if (!(await mayLeave())) {
-      select.value = String(settings.activeCompanyId);
-      return;
-    }
+    if (!(await mayLeave())) return;
     try {
-      await switchCompany(id);
+      await switchCompany(company.id);
       navigate('/');
     } catch (failure) {
       toast.error(errorText(failure));
@@ -39,25 +39,21 @@ function CompanySwitcher() {
   return (
     <div class="company-switcher">
       <div class="company-switcher-head">
-        <span>{t('settings:companies.activeCompany')}</span>
+        <span id={labelId}>{t('settings:companies.activeCompany')}</span>
         <a href="#/settings?tab=companies" title={t('settings:companies.manage')} aria-label={t('settings:companies.manage')}>
           <Icon name="settings" size={14} />
         </a>
       </div>
-      <div class="company-switcher-select">
-        {active?.logo ? <img class="company-logo" src={active.logo} alt="" /> : <span class="company-dot" aria-hidden="true" />}
-        <select
-          aria-label={t('settings:companies.activeCompany')}
-          value={String(settings.activeCompanyId)}
-          onChange={(event) => void choose(event.currentTarget)}
-        >
-          {companies.map((company) => (
-            <option key={company.id} value={String(company.id)}>
-              {companyLabel(company, settings.language)}
-            </option>
-          ))}
-        </select>
-      </div>
+      <DropdownSelect
+        class="company-switcher-select"
+        entries={companies}
+        value={settings.activeCompanyId}
+        entryKey={(company) => company.id}
+        label={(company) => companyLabel(company, settings.language)}
+        onChoose={(company) => void choose(company)}
+        labelledBy={labelId}
+        leading={active?.logo ? <img class="company-logo" src={active.logo} alt="" /> : <span class="company-dot" aria-hidden="true" />}
+      />
     </div>
   );
 }

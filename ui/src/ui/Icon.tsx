@@ -17,6 +17,7 @@ const paths = {
   print: 'M7 9V3h10v6M7 18H4v-7h16v7h-3M7 14h10v7H7v-7Z',
   back: 'M15 18l-6-6 6-6',
   next: 'M9 18l6-6-6-6',
+  chevronDown: 'm6 9 6 6 6-6',
   first: 'M17 18l-6-6 6-6M7 6v12',
   last: 'M7 18l6-6-6-6M17 6v12',
   money: 'M3 6h18v12H3V6Zm9 9a3 3 0 1 0 0-6 3 3 0 0 0 0 6ZM6 9v.01M18 15v.01',
