@@ -18,8 +18,13 @@ let invoiceId = 0;
 beforeAll(async () => {
   ({ app, page } = served);
   const company = await activeCompany(page, `Layout ${longName}`, 'شركة التخطيط');
-  const customerId = await addCustomer(page, company.id, longName, 'ع'.repeat(300));
+  const hostile = { name: longName, nameArabic: 'ع'.repeat(300), email: `${'m'.repeat(120)}@example.com`, phone: '0'.repeat(80), address: '', addressArabic: '', taxNumber: '', notes: '' };
+  const customerId = await op<number>(page, 'createCustomer', { companyId: company.id, customer: hostile });
   await addCustomer(page, company.id, mixedName, 'أكمي');
+  // Ordinary values beside the hostile ones: squeezed columns must still keep their words whole.
+  const ordinary = { ...hostile, name: 'Babylon Office Supplies', nameArabic: 'بابل للتجهيزات المكتبية', email: 'orders@babylon.example', phone: '+964 770 123 4567' };
+  await op(page, 'createCustomer', { companyId: company.id, customer: ordinary });
+  await op(page, 'createProduct', { companyId: company.id, product: { name: 'Office chair', nameArabic: 'كرسي مكتب', description: 'Swivel, with armrests', unit: 'piece', unitPrice: 5 } });
   const product = { name: longName, nameArabic: 'منتج', description: 'D'.repeat(400), unit: 'piece', unitPrice: 5 };
   await op(page, 'createProduct', { companyId: company.id, product });
   const items = [{ description: longName, quantity: 1, unitPrice: 100 }];
@@ -44,9 +49,11 @@ interface Overflow {
   cards: number[];
   actionsOutside: number;
   actions: number;
+  /** Ordinary words of table cells that are split across two lines. */
+  splitWords: string[];
 }
 
-/** How far the page and each card are wider than their boxes, and how many row actions lie outside the window. */
+/** How far the page, each card and each table's box are wider than their boxes, how many row actions lie outside the window, and which words break. */
 function measure(): Promise<Overflow> {
   return page.evaluate(() => {
     const excess = (element: Element) => element.scrollWidth - element.clientWidth;
@@ -56,9 +63,27 @@ function measure(): Promise<Overflow> {
       const box = button.getBoundingClientRect();
       return box.left < 0 || box.right > window.innerWidth + 0.5;
     });
+    // A word up to this long is an ordinary one; longer unbroken text may wrap anywhere.
+    const ordinary = 16;
+    const splitWords: string[] = [];
+    const cells = document.querySelectorAll('.data-table td');
+    for (const cell of Array.from(cells)) {
+      const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode() as Text | null; node; node = walker.nextNode() as Text | null) {
+        for (const match of node.data.matchAll(/\S+/g)) {
+          if (match[0].length > ordinary) continue;
+          const range = document.createRange();
+          range.setStart(node, match.index!);
+          range.setEnd(node, match.index! + match[0].length);
+          const tops = new Set(Array.from(range.getClientRects()).map((rect) => Math.round(rect.top / 4)));
+          if (tops.size > 1) splitWords.push(match[0]);
+        }
+      }
+    }
     return {
+      splitWords,
       page: Math.max(...scrollers.map(excess)),
-      cards: Array.from(document.querySelectorAll('.card')).map(excess),
+      cards: Array.from(document.querySelectorAll('.card, .table-wrap')).map(excess),
       actionsOutside: outside.length,
       actions: buttons.length,
     };
@@ -86,6 +111,7 @@ describe.each(['en', 'ar'])('layout in %s', (language) => {
       const found = await measure();
       expect({ screen, ...found, cards: found.cards.filter((excess) => excess > 0) }).toEqual({
         screen,
+        splitWords: [],
         page: 0,
         cards: [],
         actionsOutside: 0,

@@ -11,7 +11,7 @@ export function CustomerCell({ row }: { row: { customerName: string; customerNam
 /** A document number: bold and left to right in either interface language. */
 export function NumberCell({ number }: { number: string }) {
   return (
-    <strong class="ltr" dir="ltr">
+    <strong class="ltr nowrap" dir="ltr">
       {number}
     </strong>
   );

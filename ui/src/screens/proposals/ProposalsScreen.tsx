@@ -25,7 +25,7 @@ export function ProposalsScreen() {
       key: 'invoice',
       header: t('proposal:invoice'),
       render: (row) => (
-        <span class="muted ltr" dir="ltr">
+        <span class="muted ltr nowrap" dir="ltr">
           {row.invoiceNumber ?? ''}
         </span>
       ),
