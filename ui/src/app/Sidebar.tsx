@@ -1,4 +1,3 @@
-import { useId } from 'preact/hooks';
 import { t, type TranslationKey } from '../i18n';
 import { errorText } from '../platform/errorText';
 import type { CompanySummary } from '../records/companies';
@@ -6,6 +5,7 @@ import { companyLabel } from '../records/companyLabel';
 import { changeLanguage, switchCompany, useSettings } from '../state/settings';
 import { DropdownSelect } from '../ui/DropdownSelect';
 import { Icon, type IconName } from '../ui/Icon';
+import { useUniqueId } from '../ui/useUniqueId';
 import { toast } from '../ui/toasts';
 import logo from '../../assets/logo.svg';
 import badge from '../../assets/powered-by-zephrane.png';
@@ -24,7 +24,7 @@ const entries: ReadonlyArray<{ target: string; label: TranslationKey; icon: Icon
 
 function CompanySwitcher() {
   const { settings, companies } = useSettings();
-  const labelId = useId();
+  const labelId = useUniqueId();
   const active = companies.find((company) => company.id === settings.activeCompanyId);
   const choose = async (company: CompanySummary) => {
     // Switching draws every screen anew: a held screen (unsaved changes) may refuse.

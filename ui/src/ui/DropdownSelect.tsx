@@ -6,9 +6,10 @@
 // Home / End, Page Up / Page Down move; Enter or Space chooses; Escape and Tab
 // close; typing letters jumps to the entry that starts with them.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { Icon } from './Icon';
 import './dropdownSelect.css';
+import { useUniqueId } from './useUniqueId';
 
 /** How long typed letters add up to one search before a new one starts. */
 const TYPEAHEAD_MS = 600;
@@ -40,7 +41,7 @@ interface Placement {
 
 export function DropdownSelect<Item>(props: Props<Item>) {
   const { entries, value, entryKey, label, onChoose, labelledBy, leading } = props;
-  const listId = useId();
+  const listId = useUniqueId();
   const root = useRef<HTMLDivElement>(null);
   const list = useRef<HTMLUListElement>(null);
   const [open, setOpen] = useState(false);
