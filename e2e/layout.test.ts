@@ -18,7 +18,7 @@ let invoiceId = 0;
 beforeAll(async () => {
   ({ app, page } = served);
   const company = await activeCompany(page, `Layout ${longName}`, 'شركة التخطيط');
-  const hostile = { name: longName, nameArabic: 'ع'.repeat(300), email: `${'m'.repeat(120)}@example.com`, phone: '0'.repeat(80), address: '', addressArabic: '', taxNumber: '', notes: '' };
+  const hostile = { name: longName, nameArabic: 'ع'.repeat(300), email: `${'m'.repeat(120)}@example.com`, phone: '+964 770 123 4567, +964 780 765 4321, +964 750 111 2222 (office)', address: '', addressArabic: '', taxNumber: '', notes: '' };
   const customerId = await op<number>(page, 'createCustomer', { companyId: company.id, customer: hostile });
   await addCustomer(page, company.id, mixedName, 'أكمي');
   // Ordinary values beside the hostile ones: squeezed columns must still keep their words whole.

@@ -4,6 +4,7 @@ import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, test } from 'vitest';
+import { bridgeTransport, serve } from '../support/app';
 import { DesktopDriver, freshHome, removeHomes, startXvfb, typeKeys, waitFor, waitForWindow, type Display } from './support';
 
 const run = promisify(execFile);
@@ -18,11 +19,33 @@ async function ok<T>(op: string, args: Record<string, unknown> = {}): Promise<T>
   return reply.result as T;
 }
 
+let second = 0;
+
+/** The companies, made through the browser host on the same data folder before the window starts, so it shows them at once. */
+async function prepareCompanies(configHome: string): Promise<void> {
+  const app = await serve(configHome);
+  const send = bridgeTransport(app);
+  const call = async <T,>(op: string, args: Record<string, unknown> = {}): Promise<T> => {
+    const reply = JSON.parse(await send({ op, args }));
+    if (!reply.ok) throw new Error(`${op}: ${reply.error}`);
+    return reply.result as T;
+  };
+  try {
+    const settings = await call<{ activeCompanyId: number }>('loadSettings');
+    await call('updateCompany', { companyId: settings.activeCompanyId, fields: { companyName: 'Tigris Trading Co.' } });
+    second = await call<number>('createCompany', { name: 'Mesopotamia Consulting & Engineering Services', nameArabic: '', prefix: 'ME-', settings });
+    await call('createCompany', { name: '', nameArabic: 'مؤسسة الفرات للتجارة', prefix: 'FR-', settings });
+    await call('saveSetting', { field: 'theme', value: 'dark' });
+  } finally {
+    await app.stop();
+  }
+}
+
 beforeAll(async () => {
   display = await startXvfb();
   home = { ...freshHome(), DISPLAY: display.name };
+  await prepareCompanies(home.XDG_CONFIG_HOME);
   driver = await DesktopDriver.start(home);
-  await waitFor('the frame', async () => (await driver.execute<boolean>("return document.querySelector('[data-testid=frame]') !== null")) || undefined);
 });
 
 afterAll(async () => {
@@ -47,12 +70,6 @@ async function whiteShare(file: string, box: { left: number; top: number; width:
 }
 
 test('the switcher opens a dark list with white names in the window and switches company by keyboard', async () => {
-  const settings = await ok<{ activeCompanyId: number }>('loadSettings');
-  await ok('updateCompany', { companyId: settings.activeCompanyId, fields: { companyName: 'Tigris Trading Co.' } });
-  const second = await ok<number>('createCompany', { name: 'Mesopotamia Consulting & Engineering Services', nameArabic: '', prefix: 'ME-', settings });
-  await ok('createCompany', { name: '', nameArabic: 'مؤسسة الفرات للتجارة', prefix: 'FR-', settings });
-  await ok('saveSetting', { field: 'theme', value: 'dark' });
-  await driver.execute('location.reload()');
   await waitFor('the switcher', async () => (await driver.execute<string | null>(`return ${field}?.textContent ?? null`)) === 'Tigris Trading Co.' || undefined);
 
   const window = await waitForWindow(display.name, 'Tallyvane');
