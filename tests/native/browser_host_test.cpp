@@ -52,6 +52,21 @@ TEST_F(BrowserHostTest, ServesEveryEmbeddedFileDecompressedWithItsContentType) {
     EXPECT_EQ(client.Get("/", authorised())->body, decompress(*findEmbeddedFile("/index.html")));
 }
 
+TEST_F(BrowserHostTest, RepliesUncompressedEvenToABrowserThatAcceptsCompression) {
+    // Compressing on a loopback connection only costs time: seconds for a long list.
+    auto headers = authorised();
+    headers.emplace("Accept-Encoding", "gzip, deflate, br, zstd");
+    const auto page = client.Get("/index.html", headers);
+    const auto answer = bridge(R"({"op":"loadSettings"})", headers);
+    for (const auto* res : {&page, &answer}) {
+        ASSERT_TRUE(*res);
+        EXPECT_EQ((*res)->status, 200);
+        EXPECT_EQ((*res)->get_header_value("Content-Encoding"), "");
+        EXPECT_EQ((*res)->get_header_value("Content-Length"), std::to_string((*res)->body.size()));
+    }
+    EXPECT_EQ(page->body, decompress(*findEmbeddedFile("/index.html")));
+}
+
 TEST_F(BrowserHostTest, TheTokenInTheAddressBecomesAStrictHttpOnlyCookie) {
     const auto res = client.Get("/?token=test-token");
     ASSERT_TRUE(res);
