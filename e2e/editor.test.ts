@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
 import type { InvoiceWithItems } from '../ui/src/records/invoices';
 import { formatMoney } from '../ui/src/records/money';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import { chooseCustomer, editorLines, writeLine } from './support/editor';
 
 // Each test writes a whole document through the interface: room for a busy machine.
 vi.setConfig({ testTimeout: 120_000 });
@@ -58,25 +59,12 @@ async function openEditor(path: string): Promise<void> {
 }
 
 const hash = () => page.evaluate(() => window.location.hash);
-const lines = () => page.locator('.line-items tbody tr');
+const lines = () => editorLines(page);
 const line = (index: number) => lines().nth(index);
 const shownTotal = (name: string) => page.locator(`[data-total="${name}"]`).textContent();
 const numberField = () => page.getByLabel('Invoice Number');
 const fieldError = (label: string) => page.locator('.field', { hasText: label }).locator('.field-error');
 const save = () => page.getByRole('button', { name: 'Save Invoice' }).click();
-
-async function writeLine(index: number, description: string, quantity: string, price: string): Promise<void> {
-  await line(index).getByLabel('Description', { exact: true }).fill(description);
-  await line(index).getByLabel('Qty').fill(quantity);
-  await line(index).getByLabel('Price').fill(price);
-}
-
-async function chooseCustomer(name: string): Promise<void> {
-  const picker = page.getByRole('combobox', { name: 'Customer' });
-  await picker.click();
-  await picker.fill(name);
-  await page.getByRole('option', { name }).click();
-}
 
 async function addProductLine(search: string): Promise<void> {
   const picker = page.getByRole('combobox', { name: 'Add from products…' });
@@ -111,7 +99,7 @@ describe('the invoice editor', () => {
     await addProductLine('desk');
     await addProductLine('مصباح');
     await page.getByRole('button', { name: 'Add line' }).click();
-    await writeLine(2, 'Installation', '3', '12.5');
+    await writeLine(page, 2, { description: 'Installation', quantity: '3', unitPrice: '12.5' });
     await line(1).getByLabel('Qty').fill('2');
     await page.getByLabel('Discount').fill('10');
     await page.getByLabel('Tax rate (%)').fill('15');
@@ -159,8 +147,8 @@ describe('the invoice editor', () => {
   test('counts a price-only line while writing and drops it on saving; an Arabic-only line keeps its text', async () => {
     await addCustomer('Price Only Co');
     await openEditor('/invoices/new');
-    await chooseCustomer('Price Only Co');
-    await writeLine(0, 'Paper', '1', '10');
+    await chooseCustomer(page, 'Price Only Co');
+    await writeLine(page, 0, { description: 'Paper', quantity: '1', unitPrice: '10' });
     await page.getByRole('button', { name: 'Add line' }).click();
     await line(1).getByLabel('Price').fill('5');
     await page.getByRole('button', { name: 'Add line' }).click();
@@ -201,8 +189,8 @@ describe('the invoice editor', () => {
     await op(page, 'createInvoice', { draft: draft(customerId, [{ description: 'x', quantity: 1, unitPrice: 1 }]), companyId: 1, typedNumber: 'CUSTOM-7' });
     const before = (await op<unknown[]>(page, 'listInvoices', { companyId: 1 })).length;
     await openEditor('/invoices/new');
-    await chooseCustomer('Number Co');
-    await writeLine(0, 'Thing', '1', '3');
+    await chooseCustomer(page, 'Number Co');
+    await writeLine(page, 0, { description: 'Thing', quantity: '1', unitPrice: '3' });
     await numberField().fill('custom-7');
     await page.getByLabel('Invoice Date').fill('');
     const today = await page.evaluate(() => new Date().toLocaleDateString('sv'));
@@ -255,7 +243,7 @@ describe('the invoice editor', () => {
     await expect.poll(descriptions).toEqual(['Cable', 'أسلاك ملونة']);
     await expect.poll(() => line(1).getByLabel('Qty').inputValue()).toBe('12.5');
 
-    await writeLine(0, 'Typed by hand', '1', '10');
+    await writeLine(page, 0, { description: 'Typed by hand', quantity: '1', unitPrice: '10' });
     await importFile('Add to current items');
     await expect.poll(() => lines().count()).toBe(4);
     await importFile('Replace current items');
@@ -269,7 +257,7 @@ describe('the invoice editor', () => {
     await expect.poll(hash).toBe('#/customers');
 
     await openEditor('/invoices/new');
-    await writeLine(0, 'Unsaved', '1', '1');
+    await writeLine(page, 0, { description: 'Unsaved', quantity: '1', unitPrice: '1' });
     await page.locator('.nav a', { hasText: 'Customers' }).click();
     const question = page.getByRole('dialog');
     await question.getByText('You have unsaved changes. Leave without saving?').waitFor();
@@ -291,8 +279,8 @@ describe('the proposal editor', () => {
     await page.getByRole('heading', { name: 'Create Proposal' }).waitFor();
     await expect.poll(() => page.getByLabel('Proposal Number').inputValue()).toBe('QT-00001');
     expect(await page.locator('[data-total="paid"]').count()).toBe(0);
-    await chooseCustomer('Quote Co');
-    await writeLine(0, 'Survey', '2', '50');
+    await chooseCustomer(page, 'Quote Co');
+    await writeLine(page, 0, { description: 'Survey', quantity: '2', unitPrice: '50' });
     await page.getByRole('button', { name: 'Save Proposal' }).click();
     const id = await savedId('proposals');
 

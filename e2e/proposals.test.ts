@@ -7,6 +7,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { op, useServedPage, type ServedApp } from './support/app';
 import { activeCompany, addCustomer, addProposal, dayFromToday, openFresh, type TestCompany } from './support/company';
+import { writeDocument } from './support/editor';
 import { embeddedFonts, pageSizeMm, plainText } from './support/pdf';
 
 const served = useServedPage();
@@ -58,22 +59,27 @@ describe('proposal view', () => {
     await statusDesign(company.id);
   });
 
-  test('sent, accepted and converted: the invoice carries the proposal, and the view keeps only its links', async () => {
-    const id = await addProposal(page, company.id, {
-      customerId,
-      until: dayFromToday(30),
+  test('written in the editor, sent, accepted and converted: the invoice carries the proposal, and the view keeps only its links', async () => {
+    await openFresh(page, app.origin, '/proposals/new');
+    await page.getByRole('heading', { name: 'Create Proposal' }).waitFor();
+    await writeDocument(page, {
+      customer: 'Acme Trading',
       currency: 'USD',
-      discount: 15,
-      taxRate: 10,
+      lines: [
+        { description: 'Desk', descriptionArabic: 'مكتب', quantity: '2', unitPrice: '120' },
+        { description: 'Lamp', quantity: '3', unitPrice: '15.5' },
+      ],
+      discount: '15',
+      taxRate: '10',
       notes: 'Delivery in two weeks',
       notesArabic: 'التسليم خلال أسبوعين',
-      items: [
-        { description: 'Desk', descriptionArabic: 'مكتب', quantity: 2, unitPrice: 120 },
-        { description: 'Lamp', quantity: 3, unitPrice: 15.5 },
-      ],
     });
+    await page.getByRole('button', { name: 'Save Proposal' }).click();
+    // The editor hands over to the new proposal's view.
+    await page.waitForURL(/#\/proposals\/\d+$/);
+    const id = Number(new URL(page.url()).hash.split('/').pop());
     const { proposalNumber } = await getProposal(id);
-    await view(id);
+    await page.locator('.invoice-paper').waitFor();
     expect(await badge().innerText()).toBe('Draft');
     expect(await watermark().innerText()).toBe('DRAFT');
 

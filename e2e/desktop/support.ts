@@ -198,6 +198,22 @@ export class DesktopDriver {
     return send(this.base, 'POST', `/session/${this.session}/execute/sync`, { script, args }) as Promise<T>;
   }
 
+  /** The first element the CSS selector finds, by its WebDriver reference. */
+  private async element(css: string): Promise<string> {
+    const found = await send(this.base, 'POST', `/session/${this.session}/element`, { using: 'css selector', value: css });
+    return Object.values(found as Record<string, string>)[0];
+  }
+
+  /** Clicks the first element the CSS selector finds, as the pointer does. */
+  async click(css: string): Promise<void> {
+    await send(this.base, 'POST', `/session/${this.session}/element/${await this.element(css)}/click`, {});
+  }
+
+  /** Types `text` into the first element the CSS selector finds, key by key (WebDriver's key codes allowed). */
+  async type(css: string, text: string): Promise<void> {
+    await send(this.base, 'POST', `/session/${this.session}/element/${await this.element(css)}/value`, { text });
+  }
+
   /** Sends one request through the page's bridge; resolves with the decoded response. */
   async bridge(op: string, args: Record<string, unknown> = {}): Promise<{ ok: boolean; result?: unknown; error?: string }> {
     const text = await send(this.base, 'POST', `/session/${this.session}/execute/async`, {
