@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { op, useServedPage, type ServedApp } from './support/app';
 import { activeCompany, addCustomer, addProposal, dayFromToday, openFresh, type TestCompany } from './support/company';
 import { writeDocument } from './support/editor';
-import { embeddedFonts, pageSizeMm, plainText } from './support/pdf';
+import { embeddedFonts, hasArabicWord, pageSizeMm, plainText, printedPages } from './support/pdf';
 
 const served = useServedPage();
 let app: ServedApp;
@@ -276,10 +276,10 @@ describe('printed proposal', () => {
     const names = embeddedFonts(path).map((row) => row[0].replace(/^[A-Z]{6}\+/, ''));
     expect(names.some((name) => name.startsWith('Cairo'))).toBe(true);
     expect(embeddedFonts(path).every((row) => row.at(-5) === 'yes')).toBe(true);
+    // Each word whole, its letters as printed (extractors disagree only on the order of a ligature's letters).
+    const [first] = printedPages(path);
+    for (const word of ['شركة', 'الطباعة', 'كراسي', 'مكتب', 'أكمي']) expect(hasArabicWord(first, word), word).toBe(true);
     const text = plainText(path);
-    expect(text).toContain('شركة الطباعة');
-    expect(text).toContain('كراسي مكتب');
-    expect(text).toContain('أكمي');
     expect(text).toMatch(title);
     expect(text).not.toMatch(/[\ufb50-\ufdff\ufe70-\ufeff\ufffd]/);
   });
