@@ -188,7 +188,9 @@ describe('proposal view', () => {
     expect(await page.locator('.invoice-paper').innerText()).toContain('Faraway Ltd');
     expect(await page.locator('.invoice-paper').innerText()).not.toContain('Quotes Co');
     expect(await watermark().innerText()).toBe('FARAWAY');
-    expect(await page.locator('.company-switcher select').inputValue()).toBe(String(company.id));
+    // The active company stays, stored and shown.
+    expect((await op<{ activeCompanyId: number }>(page, 'loadSettings')).activeCompanyId).toBe(company.id);
+    expect(await page.locator('.company-switcher [role="combobox"]').innerText()).toContain('Quotes Co');
   });
 
   test('an unknown proposal shows Proposal not found and a way back to the list', async () => {
