@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import { switcherField } from './support/switcher';
 
 let browser: Browser;
 let app: ServedApp;
@@ -15,7 +16,6 @@ let companyId: number;
 let backupPath: string;
 
 const toast = (text: string) => page.locator('.toast', { hasText: text });
-const switcher = () => page.locator('.company-switcher select');
 const button = (name: string) => page.getByRole('button', { name, exact: true });
 
 async function openBackupTab(): Promise<void> {
@@ -61,7 +61,7 @@ describe('backup tab', () => {
     await op(page, 'updateCompany', { companyId, fields: { companyName: 'Renamed Since' } });
     await op(page, 'deleteCustomer', { customerId: (await op<{ id: number }[]>(page, 'listCustomers', { companyId }))[0].id });
     await openBackupTab();
-    await expect.poll(() => switcher().locator('option:checked').textContent()).toBe('Renamed Since');
+    await expect.poll(() => switcherField(page).innerText()).toBe('Renamed Since');
 
     const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button('Restore from File').click()]);
     await chooser.setFiles(backupPath);
@@ -75,7 +75,7 @@ describe('backup tab', () => {
 
     await toast('Backup restored').waitFor();
     // The interface read its settings again without a page reload.
-    await expect.poll(() => switcher().locator('option:checked').textContent()).toBe('Tigris Trading');
+    await expect.poll(() => switcherField(page).innerText()).toBe('Tigris Trading');
     expect((await op<{ name: string }[]>(page, 'listCustomers', { companyId })).map((c) => c.name)).toEqual(['Basra Tools']);
   });
 
