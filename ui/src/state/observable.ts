@@ -1,6 +1,6 @@
 // A value that components can watch: `useObservable` redraws a component
 // whenever the value is replaced.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 
 export interface Observable<T> {
   get(): T;
@@ -27,12 +27,16 @@ export function observable<T>(initial: T): Observable<T> {
 
 export function useObservable<T>(source: Observable<T>): T {
   const [, redraw] = useState(0);
-  useEffect(() => {
-    // A change between the first draw and this subscription still redraws.
-    const seen = source.get();
+  const drawn = useRef<T>(source.get());
+  drawn.current = source.get();
+  // Subscribed as soon as the component is in the document; a change between
+  // the draw and the subscription (an address typed while the frame first
+  // draws) is caught by comparing with what was drawn, not with what is
+  // there by the time the subscription runs.
+  useLayoutEffect(() => {
     const stop = source.subscribe(() => redraw((n) => n + 1));
-    if (source.get() !== seen) redraw((n) => n + 1);
+    if (source.get() !== drawn.current) redraw((n) => n + 1);
     return stop;
   }, [source]);
-  return source.get();
+  return drawn.current;
 }
