@@ -4,12 +4,12 @@
 // refused with nothing changed. One app for the file; the tests run in order.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { op, useServedPage, type ServedApp } from './support/app';
 import { switcherField } from './support/switcher';
 
-let browser: Browser;
+const served = useServedPage();
 let app: ServedApp;
 let page: Page;
 let companyId: number;
@@ -25,10 +25,7 @@ async function openBackupTab(): Promise<void> {
 }
 
 beforeAll(async () => {
-  browser = await launchBrowser();
-  app = await serve();
-  page = await openApp(browser, app);
-  await page.getByTestId('frame').waitFor();
+  ({ app, page } = served);
   companyId = (await op<{ activeCompanyId: number }>(page, 'loadSettings')).activeCompanyId;
   await op(page, 'updateCompany', { companyId, fields: { companyName: 'Tigris Trading' } });
   await op(page, 'createCustomer', {
@@ -36,11 +33,6 @@ beforeAll(async () => {
     customer: { name: 'Basra Tools', nameArabic: 'أدوات البصرة', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
   });
   backupPath = join(app.configHome, 'saved-backup.json');
-}, 60_000);
-
-afterAll(async () => {
-  await browser?.close();
-  expect(await app?.stop()).toBe(0);
 });
 
 describe('backup tab', () => {

@@ -140,7 +140,7 @@ export function useServedPage(): ServedPage {
     served.app = await serve();
     served.page = await openApp(browser, served.app);
     await served.page.getByTestId('frame').waitFor();
-  }, 60_000);
+  });
   afterAll(async () => {
     await browser?.close();
     expect(await served.app?.stop()).toBe(0);

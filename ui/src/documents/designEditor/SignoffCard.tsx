@@ -5,10 +5,10 @@ import { t } from '../../i18n';
 import { defaultStampBox } from '../../records/design';
 import type { DocumentLanguage } from '../../records/money';
 import { Button } from '../../ui/Button';
-import { DecimalField, TextInput } from '../../ui/fields';
+import { DecimalField } from '../../ui/fields';
 import { ImageField } from '../image/ImageField';
 import type { CardProps } from './cardProps';
-import { Card, Check, DesignSelect } from './controls';
+import { BilingualText, Card, Check, DesignSelect } from './controls';
 import { withSignOffPosition, withStampBox, withStampPlacement } from './workingCopy';
 
 interface SignoffCardProps extends CardProps {
@@ -58,31 +58,18 @@ function SignatureFields({ design, change, dropWhite }: SignoffCardProps) {
         onChange={(signatureImage) => change({ signatureImage })}
       />
       {!design.signatureImage && <p class="field-hint span-2">{t('settings:design.signatureBlankHint')}</p>}
-      <TextInput
-        label={t('settings:design.signerName')}
-        dir="ltr"
-        value={design.signerName}
-        onInput={(event) => change({ signerName: event.currentTarget.value })}
+      <BilingualText
+        fields={['signerName', 'signerNameArabic']}
+        labels={[t('settings:design.signerName'), t('settings:design.signerNameArabic')]}
+        design={design}
+        onChange={change}
       />
-      <TextInput
-        label={t('settings:design.signerNameArabic')}
-        arabic
-        value={design.signerNameArabic}
-        onInput={(event) => change({ signerNameArabic: event.currentTarget.value })}
-      />
-      <TextInput
-        label={t('settings:design.signatureLabel')}
-        dir="ltr"
-        placeholder="Authorized Signature"
-        value={design.signatureLabel}
-        onInput={(event) => change({ signatureLabel: event.currentTarget.value })}
-      />
-      <TextInput
-        label={t('settings:design.signatureLabelArabic')}
-        arabic
-        placeholder="التوقيع المعتمد"
-        value={design.signatureLabelArabic}
-        onInput={(event) => change({ signatureLabelArabic: event.currentTarget.value })}
+      <BilingualText
+        fields={['signatureLabel', 'signatureLabelArabic']}
+        labels={[t('settings:design.signatureLabel'), t('settings:design.signatureLabelArabic')]}
+        placeholders={['Authorized Signature', 'التوقيع المعتمد']}
+        design={design}
+        onChange={change}
       />
       <DesignSelect field="signatureSize" design={design} onChange={(signatureSize) => change({ signatureSize })} />
     </div>

@@ -1,8 +1,7 @@
 import { t } from '../../i18n';
-import { TextInput } from '../../ui/fields';
 import { ImageField } from '../image/ImageField';
 import type { CardProps } from './cardProps';
-import { Card, DesignSelect, Range, Swatches } from './controls';
+import { BilingualText, Card, DesignSelect, Range, Swatches } from './controls';
 import { watermarkSwatches } from './swatches';
 
 /** The largest side of an uploaded watermark picture, which may cover a whole page. */
@@ -22,19 +21,12 @@ export function WatermarkCard({ design, change, hasLogo }: CardProps & { hasLogo
         {type === 'text' && (
           <>
             <div class="grid grid-2">
-              <TextInput
-                label={t('settings:design.watermarkTextEn')}
-                dir="ltr"
-                placeholder="CONFIDENTIAL"
-                value={design.watermarkText}
-                onInput={(event) => change({ watermarkText: event.currentTarget.value })}
-              />
-              <TextInput
-                label={t('settings:design.watermarkTextAr')}
-                arabic
-                placeholder="سري"
-                value={design.watermarkTextArabic}
-                onInput={(event) => change({ watermarkTextArabic: event.currentTarget.value })}
+              <BilingualText
+                fields={['watermarkText', 'watermarkTextArabic']}
+                labels={[t('settings:design.watermarkTextEn'), t('settings:design.watermarkTextAr')]}
+                placeholders={['CONFIDENTIAL', 'سري']}
+                design={design}
+                onChange={change}
               />
             </div>
             <Swatches

@@ -1,9 +1,10 @@
 // The editor's small controls: a card, a select of a design field with its
-// translated options, a check box, a colour row of swatches and a slider.
+// translated options, a design text in both languages, a check box, a colour
+// row of swatches and a slider.
 import type { ComponentChildren } from 'preact';
 import { t, type TranslationKey } from '../../i18n';
 import { DESIGN_CHOICES, type InvoiceDesign } from '../../records/design';
-import { Field, SelectField } from '../../ui/fields';
+import { Field, SelectField, TextInput } from '../../ui/fields';
 
 export function Card({ title, children }: { title: string; children: ComponentChildren }) {
   return (
@@ -63,6 +64,36 @@ export function DesignSelect<F extends ChoiceField>({ field, design, onChange, d
       disabled={disabled}
       onChange={(value) => onChange(value as (typeof DESIGN_CHOICES)[F][number])}
     />
+  );
+}
+
+/** The design's fields that hold a text. */
+type TextField = { [K in keyof InvoiceDesign]: InvoiceDesign[K] extends string ? K : never }[keyof InvoiceDesign];
+
+interface BilingualTextProps {
+  /** The English field and its Arabic companion, with their labels and placeholders. */
+  fields: readonly [TextField, TextField];
+  labels: readonly [string, string];
+  placeholders?: readonly [string, string];
+  design: InvoiceDesign;
+  onChange(changes: Partial<InvoiceDesign>): void;
+}
+
+/** A text of the design written in English and in Arabic: two fields, each in its own direction. */
+export function BilingualText({ fields, labels, placeholders, design, onChange }: BilingualTextProps) {
+  return (
+    <>
+      {fields.map((field, i) => (
+        <TextInput
+          key={field}
+          label={labels[i]}
+          {...(i === 0 ? { dir: 'ltr' } : { arabic: true })}
+          placeholder={placeholders?.[i]}
+          value={design[field]}
+          onInput={(event) => onChange({ [field]: event.currentTarget.value })}
+        />
+      ))}
+    </>
   );
 }
 
