@@ -1,6 +1,7 @@
 // The items card: one row per line, then Add line, the product picker and
 // the item import. Rows are memoised and their handlers stable, so a
-// keystroke in one line of a long draft redraws that line and the totals only.
+// keystroke in one line of a long draft redraws that line and the totals only;
+// the lines off screen are not laid out or painted at all (editor.css).
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
 import { useEffect, useRef } from 'preact/hooks';
@@ -51,18 +52,19 @@ export function LineItems({ items, currency, products, actions, error, focusKey,
         {error && <span class="field-error">{error}</span>}
       </div>
       <div class="table-wrap">
-        <table class="data-table line-items">
-          <thead>
-            <tr>
-              <th class="col-position">#</th>
-              <th class="col-description">{t('invoice:description')}</th>
-              <th class="col-quantity">{t('invoice:quantity')}</th>
-              <th class="col-price">{t('invoice:unitPrice')}</th>
-              <th class="col-total align-end">{t('invoice:lineTotal')}</th>
-              <th class="col-remove" />
+        {/* Drawn as grids (see editor.css), so the table's roles are said outright. */}
+        <table class="data-table line-items" role="table">
+          <thead role="rowgroup">
+            <tr role="row">
+              <th role="columnheader" class="col-position">#</th>
+              <th role="columnheader" class="col-description">{t('invoice:description')}</th>
+              <th role="columnheader" class="col-quantity">{t('invoice:quantity')}</th>
+              <th role="columnheader" class="col-price">{t('invoice:unitPrice')}</th>
+              <th role="columnheader" class="col-total align-end">{t('invoice:lineTotal')}</th>
+              <th role="columnheader" class="col-remove" />
             </tr>
           </thead>
-          <tbody ref={body}>
+          <tbody role="rowgroup" ref={body}>
             {items.map((line, index) => (
               <LineRow
                 key={line.key}
@@ -114,9 +116,9 @@ interface RowProps {
 const LineRow = memo(function LineRow({ line, position, currency, last, actions }: RowProps) {
   const { key } = line;
   return (
-    <tr data-key={key}>
-      <td class="col-position muted">{position}</td>
-      <td class="col-description">
+    <tr role="row" data-key={key}>
+      <td role="cell" class="col-position muted">{position}</td>
+      <td role="cell" class="col-description">
         <div class="line-descriptions">
           <input
             type="text"
@@ -139,10 +141,10 @@ const LineRow = memo(function LineRow({ line, position, currency, last, actions 
           />
         </div>
       </td>
-      <td class="col-quantity">
+      <td role="cell" class="col-quantity">
         <DecimalField aria-label={t('invoice:quantity')} value={line.quantity} onChange={(quantity) => actions.change(key, { quantity })} />
       </td>
-      <td class="col-price">
+      <td role="cell" class="col-price">
         <DecimalField
           aria-label={t('invoice:unitPrice')}
           value={line.unitPrice}
@@ -156,8 +158,8 @@ const LineRow = memo(function LineRow({ line, position, currency, last, actions 
           }}
         />
       </td>
-      <td class="col-total align-end num line-total">{formatAmount(lineTotal(line.quantity, line.unitPrice, currency), currency)}</td>
-      <td class="col-remove">
+      <td role="cell" class="col-total align-end num line-total">{formatAmount(lineTotal(line.quantity, line.unitPrice, currency), currency)}</td>
+      <td role="cell" class="col-remove">
         <Button
           variant="ghost"
           size="sm"
