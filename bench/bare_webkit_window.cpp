@@ -1,7 +1,7 @@
 // The yardstick for the desktop start-up benchmark: a bare GTK window with a
 // WebKitGTK view showing a trivial page that sends one message through a
-// script-message handler with reply. It prints "answered" when it replies,
-// the moment that matches the app's first bridge answer.
+// script-message handler with reply; the benchmark times its reply the way it
+// times the app's first bridge answer.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -19,8 +19,6 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), R"({"ok":true,"result":"0.1.0"})");
     webkit_script_message_reply_return_value(reply, answer);
     g_object_unref(answer);
-    std::printf("answered\n");
-    std::fflush(stdout);
     return TRUE;
 }
 

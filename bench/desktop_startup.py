@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """Desktop start-up, measured from outside under a private Xvfb.
 
-For the app: process start to its first bridge answer in the window (the
-first request of the page opens and migrates invoice.db, so the moment its
-last migration is recorded is the moment that answer leaves; it is polled
-every millisecond through a read-only connection). Beside it: a bare
-WebKitGTK window (bench/bare_webkit_window) showing a trivial page that
-sends one message through the same kind of handler, timed to its reply.
+For the app and, beside it, a bare WebKitGTK window (bench/bare_webkit_window)
+showing a trivial page that sends one message through the same kind of
+handler: process start to the window's first reply to its page, which for the
+app is its first bridge answer. Both are timed the same way: a preloaded probe
+(bench/first_reply_probe.c) writes a line to a pipe as the first reply leaves.
 Then the memory of each whole process tree (the program and its WebKit
 processes) two seconds after that answer: proportional set size (PSS, each
 shared page divided among its users) and resident size (RSS).
@@ -14,9 +13,9 @@ shared page divided among its users) and resident size (RSS).
 usage: bench/desktop_startup.py [BUILD-DIR] [RUNS]   (defaults: build, 5)
 """
 import os
+import select
 import shutil
 import signal
-import sqlite3
 import statistics
 import subprocess
 import sys
@@ -27,22 +26,7 @@ build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 app = os.path.join(build, "tallyvane")
 bare = os.path.join(build, "bench", "bare_webkit_window")
-
-
-def migration_count():
-    """How many migrations this build applies to a fresh database: those the
-    data generator, which migrates the way the app does, records."""
-    with tempfile.TemporaryDirectory(prefix="tallyvane-bench-") as home:
-        db = os.path.join(home, "invoice.db")
-        subprocess.run([os.path.join(build, "bench", "generate_data"), db, "0"], check=True, stdout=subprocess.DEVNULL)
-        con = sqlite3.connect(db)
-        try:
-            return con.execute("SELECT count(*) FROM schema_migrations WHERE success").fetchone()[0]
-        finally:
-            con.close()
-
-
-migrations = migration_count()
+probe = os.path.join(build, "bench", "first_reply_probe.so")
 
 
 def start_xvfb():
@@ -104,36 +88,24 @@ def cpu_ms(pid):
     return ticks * 1000 / os.sysconf("SC_CLK_TCK")
 
 
-def migrations_recorded(db):
-    if not os.path.exists(db):
-        return False
-    try:
-        con = sqlite3.connect(f"file:{db}?mode=ro", uri=True, timeout=0)
-        try:
-            return con.execute("SELECT count(*) FROM schema_migrations WHERE success").fetchone()[0] == migrations
-        finally:
-            con.close()
-    except sqlite3.Error:
-        return False
-
-
-def run_app(display):
+def first_answer(program, display):
+    """Starts `program` with the probe and returns its figures once it has
+    answered: seconds to the first reply, memory, CPU."""
     home = tempfile.mkdtemp(prefix="tallyvane-bench-")
+    read, write = os.pipe()
     env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
-               XDG_CACHE_HOME=f"{home}/cache")
-    db = f"{home}/config/com.tallyvane.app/invoice.db"
+               XDG_CACHE_HOME=f"{home}/cache", LD_PRELOAD=probe, TALLYVANE_FIRST_REPLY_FD=str(write))
     start = time.perf_counter()
-    proc = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    while not migrations_recorded(db):
-        if proc.poll() is not None or time.perf_counter() - start > 60:
-            raise SystemExit("the app did not answer")
-        time.sleep(0.001)
-    return settle_and_stop(proc, home, time.perf_counter() - start)
-
-
-def settle_and_stop(proc, home, elapsed):
-    """The start-up figures of a process that has just answered: its CPU time so far, its memory once
-    settled; then stops it and removes its home."""
+    proc = subprocess.Popen([program], env=env, pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    try:
+        ready, _, _ = select.select([read], [], [], 60)
+        if not ready or os.read(read, 64) != b"answered\n":
+            proc.kill()
+            raise SystemExit(f"{os.path.basename(program)} did not answer")
+        elapsed = time.perf_counter() - start
+    finally:
+        os.close(read)
     cpu = cpu_ms(proc.pid)
     time.sleep(2)
     memory = memory_kib(proc.pid)
@@ -143,28 +115,18 @@ def settle_and_stop(proc, home, elapsed):
     return elapsed, memory, cpu
 
 
-def run_bare(display):
-    home = tempfile.mkdtemp(prefix="tallyvane-bench-")
-    env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=f"{home}/cache")
-    start = time.perf_counter()
-    proc = subprocess.Popen([bare], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    if proc.stdout.readline().strip() != b"answered":
-        raise SystemExit("the bare window did not answer")
-    return settle_and_stop(proc, home, time.perf_counter() - start)
-
-
 def main():
     server, display = start_xvfb()
     try:
         # One unmeasured start of each warms the disk cache (left out of a
         # single-run smoke run, which only shows that the measurement works).
         if runs > 1:
-            run_app(display)
-            run_bare(display)
+            first_answer(app, display)
+            first_answer(bare, display)
         results = {"app": [], "bare": []}
         for _ in range(runs):
-            results["app"].append(run_app(display))
-            results["bare"].append(run_bare(display))
+            results["app"].append(first_answer(app, display))
+            results["bare"].append(first_answer(bare, display))
     finally:
         server.terminate()
         server.wait()

@@ -1,7 +1,8 @@
 import { defineConfig } from 'vitest/config';
 
-// One script, one stylesheet and hashed assets under /assets/, all embedded
-// in the executable; nothing is inlined so the logo keeps its own file.
+// Two scripts (the start, which asks for the settings, and the screens it
+// loads), one stylesheet and hashed assets under /assets/, all embedded in
+// the executable; nothing is inlined so the logo keeps its own file.
 export default defineConfig({
   base: '/',
   esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
@@ -10,7 +11,6 @@ export default defineConfig({
     assetsInlineLimit: 0,
     cssCodeSplit: false,
     modulePreload: { polyfill: false },
-    rollupOptions: { output: { inlineDynamicImports: true } },
   },
   server: { port: 1420, strictPort: true },
   test: {

@@ -73,6 +73,14 @@ bool Bridge::isFileOperation(std::string_view op) const {
     return entry && entry->lane == Lane::files;
 }
 
+void Bridge::openDatabase() {
+    try {
+        impl_->connection.database();
+    } catch (const std::exception&) {
+        // Reported by the operation that next needs the database.
+    }
+}
+
 std::string Bridge::handle(std::string_view request) {
     Json parsed;
     try {

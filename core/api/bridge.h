@@ -21,6 +21,11 @@ public:
     // call from several threads serialise through a Worker.
     std::string handle(std::string_view request);
 
+    // Opens and migrates the database now, so that a host can have it ready
+    // while its interface loads. A failure is left for the next operation
+    // that needs the file: it meets it afresh and reports it.
+    void openDatabase();
+
     // The operation name of a request, or "" when it has none; lets a host
     // keep its own platform operations on its own thread.
     static std::string operationName(std::string_view request);

@@ -7,4 +7,8 @@ void Dispatcher::post(std::string request, std::function<void(std::string)> repl
     worker.post([this, request = std::move(request), reply = std::move(reply)] { reply(bridge_.handle(request)); });
 }
 
+void Dispatcher::openDatabase() {
+    database_.post([this] { bridge_.openDatabase(); });
+}
+
 }  // namespace tallyvane

@@ -16,6 +16,10 @@ public:
 
     // Answers `request` on its worker; `reply` runs there with the response.
     void post(std::string request, std::function<void(std::string)> reply);
+    // Opens the database on its worker ahead of the first operation: a host
+    // calls it as it starts, so the file is open and migrated by the time its
+    // interface, still loading, first asks.
+    void openDatabase();
 
 private:
     Bridge& bridge_;

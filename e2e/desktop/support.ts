@@ -4,7 +4,7 @@ import { execFile, spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { bridgeTransport, serve } from '../support/app';
 
@@ -12,6 +12,8 @@ const run = promisify(execFile);
 
 export const executable = process.env.TALLYVANE_EXE ?? resolve(__dirname, '../../build/tallyvane');
 export const inputTool = resolve(__dirname, '../../build/tests/x11_input');
+/** Preloaded into a window, it writes a line to $TALLYVANE_FIRST_REPLY_FD as the first reply to its page leaves. */
+export const firstReplyProbe = join(dirname(executable), 'bench', 'first_reply_probe.so');
 
 export async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs = 60_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
@@ -94,12 +96,6 @@ export function buildMigrations(): Promise<number[]> {
     }
   })();
   return allMigrations;
-}
-
-/** True once the file records every migration of this build: the app's first bridge answer has left. */
-export async function fullyMigrated(file: string): Promise<true | undefined> {
-  const [recorded, all] = await Promise.all([recordedMigrations(file), buildMigrations()]);
-  return recorded?.length === all.length ? true : undefined;
 }
 
 /** The versions recorded in schema_migrations, once the file exists. */

@@ -9,7 +9,7 @@ import {
   buildMigrations,
   databaseFile,
   executable,
-  fullyMigrated,
+  firstReplyProbe,
   freshHome,
   recordedMigrations,
   removeHomes,
@@ -30,23 +30,29 @@ afterAll(async () => {
   removeHomes();
 });
 
+/** Starts the window; `answered()` is true once it has answered its page's first bridge call. */
 function launch(env: Record<string, string>) {
-  const child = spawn(executable, [], { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(executable, [], {
+    env: { ...process.env, ...env, LD_PRELOAD: firstReplyProbe, TALLYVANE_FIRST_REPLY_FD: '3' },
+    stdio: ['ignore', 'pipe', 'pipe', 'pipe'],
+  });
   let output = '';
   child.stdout!.on('data', (c: Buffer) => (output += c.toString()));
   child.stderr!.on('data', (c: Buffer) => (output += c.toString()));
   const exited = new Promise<number | null>((done) => child.once('exit', (code) => done(code)));
-  return { child, exited, output: () => output };
+  let answered = false;
+  (child.stdio[3] as NodeJS.ReadableStream).once('data', () => (answered = true));
+  return { child, exited, answered: async () => (answered ? true : undefined), output: () => output };
 }
 
 describe('the desktop window', () => {
-  test('a first start creates the database through the bridge, opens 1280 × 820 and ends with status 0 when closed', async () => {
+  test('a first start creates the database, answers the page, opens 1280 × 820 and ends with status 0 when closed', async () => {
     const env: Record<string, string> = { ...freshHome(), DISPLAY: display.name };
     const app = launch(env);
     try {
-      // The page loaded from the embedded files and its first request ran
-      // the migrations: the bridge answered.
-      await waitFor('every migration recorded', () => fullyMigrated(databaseFile(env)));
+      // The page loaded from the embedded files and the bridge answered it,
+      // from a database migrated to this build.
+      await waitFor('the first answer', app.answered);
       const versions = await buildMigrations();
       expect(await recordedMigrations(databaseFile(env))).toEqual(versions);
       expect(versions).toEqual(versions.map((_, i) => i + 1));
@@ -83,7 +89,7 @@ describe('the desktop window', () => {
       });
       // Running, not starting: WebKit itself aborts when its helper dies
       // before it has reported in.
-      await waitFor('the first answer', () => fullyMigrated(databaseFile(env)));
+      await waitFor('the first answer', app.answered);
       process.kill(Number(webProcess), 'SIGKILL');
       expect(await app.exited, app.output()).toBe(1);
       expect(app.output()).toContain("error while running Tallyvane: the web view's process crashed");

@@ -215,7 +215,9 @@ struct HttpServer::Impl {
     ServerState state;
 
     Impl(Bridge& bridge, std::string token, HttpLimits limits)
-        : dispatcher(bridge), state{dispatcher, std::move(token), limits, {}, {}} {}
+        : dispatcher(bridge), state{dispatcher, std::move(token), limits, {}, {}} {
+        dispatcher.openDatabase();  // while the browser starts and loads the interface
+    }
 
     void accept() {
         acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {

@@ -321,6 +321,7 @@ int runDesktopHost(int argc, char** argv, const Options& options) {
         return 1;
     }
     DesktopHost host(options);
+    host.dispatcher.openDatabase();  // while WebKit starts its processes
     buildWindow(host);
     gtk_main();
     return host.status;

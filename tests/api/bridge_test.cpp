@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <future>
+
+#include "api/dispatcher.h"
 #include "support/temp_dir.h"
 
 namespace tallyvane {
@@ -74,6 +78,35 @@ TEST_F(BridgeTest, PlatformOperationsDoNotOpenTheDatabase) {
 TEST_F(BridgeTest, UnicodeTextsSurviveTheRoundTrip) {
     const json reply = send(R"({"op":"parseStoredDesign","args":{"text":"{\"title\":\"\u00e9\"}"}})");
     EXPECT_EQ(reply["result"]["title"], "é");
+}
+
+// The host opens the database on the worker as it starts. An operation that
+// does not need the file, posted after, finds it open and migrated; where it
+// cannot be opened, the first operation that needs it says why.
+TEST(DispatcherTest, OpensTheDatabaseAheadAndLeavesAFailureToTheFirstOperationThatNeedsIt) {
+    test::TempDir dir;
+    std::ofstream(dir / "not-a-folder") << "x";
+    struct Case {
+        std::filesystem::path file;
+        bool opens;
+    } cases[] = {{dir / "invoice.db", true}, {dir / "not-a-folder" / "invoice.db", false}};
+    for (const auto& c : cases) {
+        Bridge bridge("desktop", c.file);
+        Dispatcher dispatcher(bridge);
+        dispatcher.openDatabase();
+        const auto answer = [&](std::string request) {
+            std::promise<json> reply;
+            dispatcher.post(std::move(request), [&](std::string text) { reply.set_value(json::parse(text)); });
+            return reply.get_future().get();
+        };
+        EXPECT_EQ(answer(R"({"op":"appVersion"})")["ok"], true) << c.file;
+        EXPECT_EQ(std::filesystem::exists(c.file), c.opens) << c.file;
+        const json companies = answer(R"({"op":"listCompanies"})");
+        EXPECT_EQ(companies["ok"], c.opens) << c.file;
+        if (!c.opens) {
+            EXPECT_NE(companies["error"].get<std::string>().find("Could not create"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -81,12 +81,16 @@ TEST_F(BrowserHostTest, TheTokenInTheAddressBecomesAStrictHttpOnlyCookie) {
 TEST_F(BrowserHostTest, RefusesRequestsWithoutTheTokenOrFromAnotherHost) {
     EXPECT_EQ(client.Get("/")->status, 403);
     EXPECT_EQ(client.Get("/?token=wrong")->status, 403);
-    EXPECT_EQ(bridge(R"({"op":"loadSettings"})", {})->status, 403);
-    EXPECT_EQ(bridge(R"({"op":"loadSettings"})", {{"Authorization", "Bearer wrong"}})->status, 403);
+    const std::string change = R"({"op":"saveSetting","args":{"field":"language","value":"ar"}})";
+    EXPECT_EQ(bridge(change, {})->status, 403);
+    EXPECT_EQ(bridge(change, {{"Authorization", "Bearer wrong"}})->status, 403);
     auto headers = authorised();
     headers.emplace("Host", "evil.example:" + std::to_string(app.port()));
-    EXPECT_EQ(bridge(R"({"op":"loadSettings"})", headers)->status, 403);
-    EXPECT_FALSE(std::filesystem::exists(config / "com.tallyvane.app" / "invoice.db"));
+    EXPECT_EQ(bridge(change, headers)->status, 403);
+    // None of them reached the core.
+    const auto settings = bridge(R"({"op":"loadSettings"})", authorised());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(json::parse(settings->body)["result"]["language"], "en");
 }
 
 TEST_F(BrowserHostTest, TheBridgeAnswersOperationsAndExplainsMalformedBodies) {
