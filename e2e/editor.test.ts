@@ -1,6 +1,6 @@
 // The invoice and proposal editor in Chromium against the browser host: one
 // served app for the file, each test writing its own customers and documents.
-import type { Browser, Page } from 'playwright-core';
+import type { Browser, Page, Route } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
 import type { InvoiceWithItems } from '../ui/src/records/invoices';
 import { formatMoney } from '../ui/src/records/money';
@@ -216,6 +216,36 @@ describe('the invoice editor', () => {
     expect(await shownTotal('balance')).toBe(formatMoney(0, 'USD', 'en'));
     await line(0).getByLabel('Price').fill('160');
     await expect.poll(() => shownTotal('balance')).toBe(formatMoney(60, 'USD', 'en'));
+  });
+
+  test("a stored invoice opens with its customer chosen while the company's customers are still being read", async () => {
+    const customerId = await addCustomer('Early Bird Trading');
+    const id = await op<number>(page, 'createInvoice', {
+      draft: draft(customerId, [{ description: 'Desk', quantity: 2, unitPrice: 30 }]),
+      companyId: 1,
+    });
+    let release!: () => void;
+    const held = new Promise<void>((done) => (release = done));
+    const holdCustomers = async (route: Route) => {
+      if (route.request().postDataJSON()?.op === 'listCustomers') await held;
+      await route.continue();
+    };
+    await page.route('**/bridge', holdCustomers);
+    const picker = page.getByRole('combobox', { name: 'Customer' });
+    try {
+      await openEditor(`/invoices/${id}/edit`);
+      await expect.poll(() => picker.inputValue()).toBe('Early Bird Trading');
+      expect(await line(0).getByLabel('Description', { exact: true }).inputValue()).toBe('Desk');
+      release();
+      // Once read, the others are offered too.
+      await picker.click();
+      await picker.fill('Paid Co');
+      await page.getByRole('option', { name: 'Paid Co' }).first().waitFor();
+      await picker.press('Escape');
+    } finally {
+      release();
+      await page.unroute('**/bridge', holdCustomers);
+    }
   });
 
   test('imports lines from a file after their preview, added to the current lines or replacing them', async () => {

@@ -43,7 +43,7 @@ export function EditorForm({ facts, start }: Props) {
   const [errors, setErrors] = useState<FieldErrors>({});
   const [focusKey, setFocusKey] = useState<string | null>(null);
   const { saving, save } = useSave();
-  const lists = useCompanyLists(companyId);
+  const lists = useCompanyLists(companyId, existing?.customer ?? null);
   const root = useRef<HTMLDivElement>(null);
   const numberTyped = useRef(false);
 

@@ -1,6 +1,7 @@
 // The few facts in which the editor of an invoice and of a proposal differ:
 // texts, paths, and the operations that read, number and save each kind.
 import type { TranslationKey } from '../../i18n';
+import type { Customer } from '../../records/customers';
 import { createInvoice, getInvoice, proposeInvoiceNumber, updateInvoice, type InvoiceDraft } from '../../records/invoices';
 import { createProposal, generateProposalNumber, getProposal, updateProposal } from '../../records/proposals';
 import { linesOf } from './draft';
@@ -17,6 +18,8 @@ export interface StoredDocument {
   /** A converted proposal is not edited. */
   converted: boolean;
   draft: InvoiceDraft;
+  /** Its customer, shown chosen before the company's customers are read. */
+  customer: Customer | null;
 }
 
 export interface EditorKind {
@@ -56,6 +59,7 @@ const invoiceKind: EditorKind = {
       number: invoice.invoiceNumber,
       paid: invoice.paid,
       converted: false,
+      customer: invoice.customer,
       draft: {
         quotationNumber: invoice.quotationNumber,
         invoiceDate: invoice.invoiceDate,
@@ -99,6 +103,7 @@ const proposalKind: EditorKind = {
       number: proposal.proposalNumber,
       paid: 0,
       converted: proposal.status === 'converted',
+      customer: proposal.customer,
       draft: {
         quotationNumber: '',
         invoiceDate: proposal.proposalDate,

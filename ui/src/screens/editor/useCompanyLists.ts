@@ -13,8 +13,13 @@ export interface CompanyLists {
   reloadCustomers(): Promise<void>;
 }
 
-export function useCompanyLists(companyId: number): CompanyLists {
-  const [customers, setCustomers] = useState<Customer[]>([]);
+/**
+ * `known` (a stored document's customer) is offered until the company's
+ * customers are read: ten thousand take a moment, and the editor is usable
+ * with its customer shown before they arrive.
+ */
+export function useCompanyLists(companyId: number, known: Customer | null): CompanyLists {
+  const [customers, setCustomers] = useState<Customer[]>(() => (known ? [known] : []));
   const [products, setProducts] = useState<Product[]>([]);
 
   useEffect(() => {
