@@ -1,7 +1,7 @@
 // The invoice editor's responsiveness in Chromium against `tallyvane --serve`
 // on generate_data's database (its first company has 10,000 customers and
 // 10,000 products): opening the edit of a 50-line invoice until it can be
-// written in, one keystroke in a line of a 200-line draft until the totals
+// written in (and until its pickers have every customer and product), one keystroke in a line of a 200-line draft until the totals
 // are updated and the next frame drawn, and one keystroke in the customer
 // picker until the filtered list is drawn.
 //
@@ -76,19 +76,18 @@ await withServedApp({ build, prepare: generate }, async ({ page, origin, op, cpu
   const verdict = (value, limit) => (limit === undefined ? 'no limit set' : `limit ${limit} ms, ${value <= limit ? 'ok' : 'OVER'}`);
   const report = (name, times, limit) => {
     const wall = median(times.map((t) => t.wall));
-    console.log(
-      `${name}: median ${wall.toFixed(1)} ms (${verdict(wall, limit)}), max ${Math.max(...times.map((t) => t.wall)).toFixed(1)} ms; ` +
-        `main-thread CPU median ${median(times.map((t) => t.cpu)).toFixed(1)} ms`,
-    );
+    const cpu = times[0].cpu === undefined ? '' : `; main-thread CPU median ${median(times.map((t) => t.cpu)).toFixed(1)} ms`;
+    console.log(`${name}: median ${wall.toFixed(1)} ms (${verdict(wall, limit)}), max ${Math.max(...times.map((t) => t.wall)).toFixed(1)} ms${cpu}`);
   };
   console.log(`${invoices} invoices generated, ${runs} run(s) per figure${smoke ? ' (smoke)' : ''}; load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 
   // ---- Opening a stored invoice to a usable editor ----------------------------------------------
   await openFresh('/about', '.about-layout');
   const opened = [];
+  const filled = [];
   for (let i = 0; i < runs + 1; i++) {
     const before = await cpuMs();
-    const wall = await page.evaluate(async (id) => {
+    const [wall, full] = await page.evaluate(async (id) => {
       location.hash = '#/about';
       await benchUntil('the About page', () => document.querySelector('.about-layout'));
       await new Promise((done) => requestAnimationFrame(() => done()));
@@ -102,11 +101,21 @@ await withServedApp({ build, prepare: generate }, async ({ page, origin, op, cpu
           document.querySelector('.picker-input[aria-label="Customer"]')?.value,
       );
       await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-      return performance.now() - start;
+      const usable = performance.now() - start;
+      // The pickers fill in the background (the products come after the customers); the next run
+      // starts once they have, so it does not queue behind this one's lists.
+      await benchUntil('the product picker', () => document.querySelector('.product-picker'));
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      return [usable, performance.now() - start];
     }, fiftyLines);
-    if (i > 0) opened.push({ wall, cpu: (await cpuMs()) - before }); // the first run warms up
+    if (i > 0) {
+      // the first run warms up
+      opened.push({ wall });
+      filled.push({ wall: full, cpu: (await cpuMs()) - before });
+    }
   }
   report('opening /invoices/:id/edit of a 50-line invoice, to a usable editor', opened, undefined);
+  report('opening /invoices/:id/edit of a 50-line invoice, until its pickers hold every customer and product', filled, undefined);
 
   /**
    * Presses each of `keys` in the focused field and times it in the page, from
