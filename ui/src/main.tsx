@@ -1,12 +1,7 @@
-import { render } from 'preact';
-import '../styles/fonts.css';
-import '../styles/app.css';
-import { coreSettingsBackend } from './state/settingsBackend';
-import { load, setSettingsBackend } from './state/settings';
+import { loadSettings } from './records/settings';
 
-setSettingsBackend(coreSettingsBackend);
-// The settings are asked for first, from a small script of their own: the core
-// answers while the page fetches and compiles the screens (the second script),
-// instead of after it.
-const settingsLoad = load();
-void import('./app/Root').then(({ Root }) => render(<Root settingsLoad={settingsLoad} />, document.getElementById('root')!));
+// The settings are asked for by the smallest script, before anything else
+// loads: the core answers while the page fetches and compiles the interface
+// (a script of its own), instead of after it.
+const firstSettings = loadSettings();
+void import('./start').then(({ start }) => start(firstSettings));

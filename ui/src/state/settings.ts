@@ -73,9 +73,10 @@ function overlay(resolved: ResolvedCompany): void {
  * that names no company, applies language and theme, and marks the store
  * loaded. Fails with the first failing operation's text.
  */
-export async function load(): Promise<void> {
+/** Reads the settings and the active company; `read`, when given, is a reading of the settings already asked for. */
+export async function load(read?: Promise<AppSettings>): Promise<void> {
   const api = core();
-  const loaded = await api.loadSettings();
+  const loaded = await (read ?? api.loadSettings());
   const resolved = await api.resolveActiveCompany(loaded.activeCompanyId);
   if (resolved.activeCompanyId !== loaded.activeCompanyId) await api.saveSetting('activeCompanyId', resolved.activeCompanyId);
   applyLanguage(loaded.language);
