@@ -1,7 +1,7 @@
 import { defineConfig } from 'vitest/config';
 
-// Two scripts (the start, which asks for the settings, and the screens it
-// loads), one stylesheet and hashed assets under /assets/, all embedded in
+// Two scripts (a small first one, which asks for the settings, and the
+// interface it loads), one stylesheet and hashed assets under /assets/, all embedded in
 // the executable; nothing is inlined so the logo keeps its own file.
 export default defineConfig({
   base: '/',

@@ -71,6 +71,14 @@ describe('settings store', () => {
     expect(document.documentElement.getAttribute('data-theme')).toBe('dark');
   });
 
+  test('load takes a reading of the settings already asked for, and reads them itself only without one', async () => {
+    fakeCore({ language: 'en' }, [company(1, 'Acme')]);
+    await load(Promise.resolve({ language: 'ar', theme: 'light', activeCompanyId: 1 } as AppSettings));
+    expect(store.get().settings.language).toBe('ar');
+    await load();
+    expect(store.get().settings.language).toBe('en');
+  });
+
   test('renaming the active company refreshes the list; changing only the tax rate does not', async () => {
     const { writes } = fakeCore({}, [company(1, 'Acme')]);
     await load();
