@@ -1,8 +1,8 @@
 import { defineConfig } from 'vitest/config';
 
 // Two scripts (a small first one, which asks for the settings, and the
-// interface it loads), one stylesheet and hashed assets under /assets/, all embedded in
-// the executable; nothing is inlined so the logo keeps its own file.
+// interface it loads), one stylesheet and hashed assets under /assets/, all
+// embedded in the executable; nothing is inlined so the logo keeps its own file.
 export default defineConfig({
   base: '/',
   esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
