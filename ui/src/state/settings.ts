@@ -71,9 +71,9 @@ function overlay(resolved: ResolvedCompany): void {
 /**
  * Reads the settings and the active company, corrects a stored active id
  * that names no company, applies language and theme, and marks the store
- * loaded. Fails with the first failing operation's text.
+ * loaded. Fails with the first failing operation's text. `read`, when given,
+ * is a reading of the settings already asked for, taken instead of asking again.
  */
-/** Reads the settings and the active company; `read`, when given, is a reading of the settings already asked for. */
 export async function load(read?: Promise<AppSettings>): Promise<void> {
   const api = core();
   const loaded = await (read ?? api.loadSettings());
