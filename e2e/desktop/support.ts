@@ -165,6 +165,12 @@ export function freePort(): Promise<number> {
   });
 }
 
+/**
+ * A step of a pointer gesture: a point to move to (see DesktopDriver.pointer),
+ * a move by (dx, dy) pixels from where the pointer is, or the button going down or up.
+ */
+export type PointerStep = { x: number; y: number } | { element: string; x: number; y: number } | { dx: number; dy: number } | 'down' | 'up';
+
 /** A WebDriver session on the desktop app, driven by WebKitWebDriver. */
 export class DesktopDriver {
   private constructor(
@@ -198,6 +204,31 @@ export class DesktopDriver {
   private async element(css: string): Promise<string> {
     const found = await send(this.base, 'POST', `/session/${this.session}/element`, { using: 'css selector', value: css });
     return Object.values(found as Record<string, string>)[0];
+  }
+
+  /**
+   * Moves the mouse through `steps` as WebDriver pointer actions do, pressing
+   * and releasing the left button where told. A point is viewport pixels, or
+   * an offset from the in-view centre of the element a CSS selector finds;
+   * moves by (dx, dy) are whole pixels, as a mouse moves.
+   */
+  async pointer(steps: PointerStep[]): Promise<void> {
+    const actions = [];
+    for (const step of steps) {
+      if (step === 'down' || step === 'up') {
+        actions.push({ type: step === 'down' ? 'pointerDown' : 'pointerUp', button: 0 });
+        continue;
+      }
+      if ('dx' in step) {
+        actions.push({ type: 'pointerMove', duration: 50, origin: 'pointer', x: Math.round(step.dx), y: Math.round(step.dy) });
+        continue;
+      }
+      const origin = 'element' in step ? { 'element-6066-11e4-a52e-4f735466cecf': await this.element(step.element) } : 'viewport';
+      actions.push({ type: 'pointerMove', duration: 50, origin, x: Math.round(step.x), y: Math.round(step.y) });
+    }
+    const sources = [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }];
+    await send(this.base, 'POST', `/session/${this.session}/actions`, { actions: sources });
+    await send(this.base, 'DELETE', `/session/${this.session}/actions`);
   }
 
   /** Clicks the first element the CSS selector finds, as the pointer does. */

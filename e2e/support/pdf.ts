@@ -97,6 +97,18 @@ export function wordsInMargins(pages: PrintedPage[], marginPt: number): string[]
  * first page that are close to the colour `rgb` (the page rendered at 100 dpi).
  */
 export function inkCentreMm(path: string, rgb: [number, number, number]): { x: number; y: number } {
+  const ink = inkOf(path, rgb);
+  return { x: ink.sumX / ink.count, y: ink.sumY / ink.count };
+}
+
+/** The box, in mm from the top-left corner of the first page, that holds every pixel of the colour `rgb`. */
+export function inkBoxMm(path: string, rgb: [number, number, number]): { left: number; right: number; top: number; bottom: number } {
+  const { left, right, top, bottom } = inkOf(path, rgb);
+  return { left, right, top, bottom };
+}
+
+/** The pixels of a colour on the first page at 100 dpi, in mm: their sums, count and extent. */
+function inkOf(path: string, rgb: [number, number, number]) {
   const dpi = 100;
   const prefix = path.replace(/\.pdf$/, '') + '-page1';
   execFileSync('pdftoppm', ['-r', String(dpi), '-f', '1', '-l', '1', '-singlefile', path, prefix]);
@@ -105,16 +117,21 @@ export function inkCentreMm(path: string, rgb: [number, number, number]): { x: n
   const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(image.subarray(0, 40).toString('latin1'))!;
   const width = Number(header[1]);
   const pixels = image.subarray(header[0].length);
-  let [sumX, sumY, count] = [0, 0, 0];
+  const mm = (px: number) => ((px + 0.5) * 25.4) / dpi;
+  const ink = { sumX: 0, sumY: 0, count: 0, left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
   for (let at = 0, i = 0; at < pixels.length; at += 3, i++) {
     if (Math.abs(pixels[at] - rgb[0]) + Math.abs(pixels[at + 1] - rgb[1]) + Math.abs(pixels[at + 2] - rgb[2]) > 90) continue;
-    sumX += i % width;
-    sumY += Math.floor(i / width);
-    count++;
+    const [x, y] = [mm(i % width), mm(Math.floor(i / width))];
+    ink.sumX += x;
+    ink.sumY += y;
+    ink.count++;
+    ink.left = Math.min(ink.left, x);
+    ink.right = Math.max(ink.right, x);
+    ink.top = Math.min(ink.top, y);
+    ink.bottom = Math.max(ink.bottom, y);
   }
-  if (count === 0) throw new Error(`No ink of rgb(${rgb.join(', ')}) on the first page of ${path}`);
-  const mm = (px: number) => ((px + 0.5) * 25.4) / dpi;
-  return { x: mm(sumX / count), y: mm(sumY / count) };
+  if (ink.count === 0) throw new Error(`No ink of rgb(${rgb.join(', ')}) on the first page of ${path}`);
+  return ink;
 }
 
 /** One page's text in reading order, compatibility forms turned into letters. */

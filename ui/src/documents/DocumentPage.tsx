@@ -28,7 +28,7 @@ import {
   type DocumentLanguage,
 } from './textForms';
 import { FreeStamp } from './placement/FreeStamp';
-import { ATTACHED_STAMP_ROTATION } from './placement/geometry';
+import { ATTACHED_STAMP_ROTATION, withinContentWidth } from './placement/geometry';
 import { detachedStampBox } from './placement/measure';
 import { SignoffGroup } from './placement/SignoffGroup';
 import { styleText } from './paper';
@@ -488,6 +488,7 @@ function SignOff({ design, language: lang, onStampChange, onSignatureMove }: Doc
   const freeStamp = stampShown && design.companyStampPlacement === 'free';
   if (!design.showSignature && !stampShown) return null;
   const paperWidthMm = paperDimensions(design).width;
+  const area = contentArea(design);
   const classes = ['doc-signoff', `signoff-${design.signOffPosition}`, freeStamp && 'has-free-stamp']
     .filter(Boolean)
     .join(' ');
@@ -516,6 +517,7 @@ function SignOff({ design, language: lang, onStampChange, onSignatureMove }: Doc
           free={design.signOffPosition === 'free'}
           offset={{ x: design.signatureX, y: design.signatureY }}
           paperWidthMm={paperWidthMm}
+          area={area}
           onChange={onSignatureMove}
         >
           {design.showSignature && (
@@ -548,9 +550,12 @@ function SignOff({ design, language: lang, onStampChange, onSignatureMove }: Doc
       {freeStamp && (
         <FreeStamp
           src={design.companyStampImage}
-          box={{ x: design.stampX, y: design.stampY, width: design.stampWidth, rotation: design.stampRotation }}
+          box={withinContentWidth(
+            { x: design.stampX, y: design.stampY, width: design.stampWidth, rotation: design.stampRotation },
+            area.width,
+          )}
           paperWidthMm={paperWidthMm}
-          area={contentArea(design)}
+          area={area}
           onChange={onStampChange}
         />
       )}

@@ -2,7 +2,7 @@
 // copy, every change shown at once on a sample invoice built from the
 // company's own details, the stamp and signature dragged on that preview,
 // and nothing stored before "Save".
-import { useMemo, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { t } from '../../i18n';
 import { confirmAction } from '../../platform/host';
 import { DEFAULT_DESIGN, type InvoiceDesign, type SignatureOffset, type StampBox } from '../../records/design';
@@ -10,8 +10,10 @@ import { DOCUMENT_LANGUAGES, type DocumentLanguage } from '../../records/money';
 import { update, useSettings } from '../../state/settings';
 import { Button } from '../../ui/Button';
 import { SelectField } from '../../ui/fields';
+import { toast } from '../../ui/toasts';
 import { useSave } from '../../ui/useSave';
 import { DocumentPage } from '../DocumentPage';
+import { fieldsKeepingOnPaper } from '../placement/keepOnPaper';
 import { ScaledPaper } from '../ScaledPaper';
 import { ColorCard, CompanyNameCard, PaperCard, SectionsCard, TextsCard } from './appearanceCards';
 import { sampleInvoice } from './sampleInvoice';
@@ -33,6 +35,17 @@ export function DesignEditor() {
   const onSignatureMove = (offset: SignatureOffset) => setDesign((current) => withSignatureOffset(current, offset));
   const changed = designChanged(design, settings.invoiceDesign);
   const stampMovable = design.showCompanyStamp && design.companyStampImage !== '';
+
+  // A stamp or signature placed for one paper may lie off another: on opening
+  // and whenever the paper changes, the working copy takes what the page draws.
+  const preview = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const paper = preview.current?.querySelector<HTMLElement>('.invoice-paper');
+    const kept = paper ? fieldsKeepingOnPaper(paper, design) : null;
+    if (!kept) return;
+    setDesign((current) => ({ ...current, ...kept }));
+    toast.success(t('settings:design.placementKept'));
+  }, [design.paperSize, design.orientation, design.margin]);
 
   const reset = async () => {
     if (await confirmAction(t('settings:design.confirmReset'))) setDesign({ ...DEFAULT_DESIGN });
@@ -79,7 +92,7 @@ export function DesignEditor() {
             onChange={(code) => setPreviewLanguage(code as DocumentLanguage)}
           />
         </header>
-        <div class="design-preview-canvas">
+        <div class="design-preview-canvas" ref={preview}>
           <ScaledPaper design={design}>
             <DocumentPage
               invoice={sample}

@@ -90,6 +90,7 @@ function StampFields({ design, change, dropWhite, replace }: SignoffCardProps) {
       />
       <DesignSelect
         field="companyStampPlacement"
+        fieldClass="span-2"
         design={design}
         onChange={(placement) => replace(withStampPlacement(design, placement))}
       />
@@ -98,7 +99,6 @@ function StampFields({ design, change, dropWhite, replace }: SignoffCardProps) {
       )}
       {free && (
         <>
-          <span />
           <DecimalField label={t('settings:design.stampX')} value={design.stampX} onChange={(stampX) => change({ stampX })} />
           <DecimalField
             label={t('settings:design.stampY')}
@@ -135,10 +135,10 @@ function PositionFields({ design, change, previewLanguage, replace }: SignoffCar
     <div class="grid grid-2">
       <DesignSelect
         field="signOffPosition"
+        fieldClass="span-2"
         design={design}
         onChange={(position) => replace(withSignOffPosition(design, position, previewLanguage))}
       />
-      <span />
       {free && (
         <>
           <DecimalField

@@ -49,9 +49,11 @@ interface DesignSelectProps<F extends ChoiceField> {
   design: InvoiceDesign;
   onChange(value: (typeof DESIGN_CHOICES)[F][number]): void;
   disabled?: boolean;
+  /** Layout class of the field (`span-2` for choices too long for half a card). */
+  fieldClass?: string;
 }
 
-export function DesignSelect<F extends ChoiceField>({ field, design, onChange, disabled }: DesignSelectProps<F>) {
+export function DesignSelect<F extends ChoiceField>({ field, design, onChange, disabled, fieldClass }: DesignSelectProps<F>) {
   const options = DESIGN_CHOICES[field].map((value) => ({
     value,
     label: t(`settings:design.${OPTION_GROUP[field]}.${value}` as TranslationKey),
@@ -62,6 +64,7 @@ export function DesignSelect<F extends ChoiceField>({ field, design, onChange, d
       options={options}
       value={design[field]}
       disabled={disabled}
+      fieldClass={fieldClass}
       onChange={(value) => onChange(value as (typeof DESIGN_CHOICES)[F][number])}
     />
   );

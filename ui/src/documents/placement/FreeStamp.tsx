@@ -8,13 +8,14 @@ import type { PaperDimensions } from '../../records/design';
 import {
   clampStampBox,
   CORNERS,
+  limitsHolding,
   pointerAngle,
   resizeFromCorner,
   type Corner,
   type StampBox,
   type StampLimits,
 } from './geometry';
-import { measureStamp, pictureAspect } from './measure';
+import { centreOf, measureStamp, pictureAspect } from './measure';
 import { nudgeKeys, usePlacementGesture, type Gesture } from './usePlacementGesture';
 import { useSelection } from './useSelection';
 import './placement.css';
@@ -65,20 +66,21 @@ export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampP
     const stamp = element.current!;
     select();
     const { pxPerMm, limits } = measureStamp(stamp, paperWidthMm, area);
-    const rect = stamp.getBoundingClientRect();
+    const aspect = pictureAspect(picture.current);
     follow(stamp, event, {
       handle,
       start: box,
       pxPerMm,
-      limits,
-      aspect: pictureAspect(picture.current),
-      centre: { x: (rect.left + rect.right) / 2, y: (rect.top + rect.bottom) / 2 },
+      limits: limitsHolding(limits, box, aspect),
+      aspect,
+      centre: centreOf(stamp, paperWidthMm),
     });
   };
 
   const key = nudgeKeys(deselect, (dx, dy, piece) => {
     const { limits } = measureStamp(piece, paperWidthMm, area);
-    onChange?.(clampStampBox({ ...box, x: box.x + dx, y: box.y + dy }, limits, pictureAspect(picture.current)));
+    const aspect = pictureAspect(picture.current);
+    onChange?.(clampStampBox({ ...box, x: box.x + dx, y: box.y + dy }, limitsHolding(limits, box, aspect), aspect));
   });
 
   const shown = pending ?? box;

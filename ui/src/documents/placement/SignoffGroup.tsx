@@ -4,6 +4,7 @@
 // reported once, when the drag ends.
 import type { ComponentChildren, JSX } from 'preact';
 import { useRef } from 'preact/hooks';
+import type { PaperDimensions } from '../../records/design';
 import { moveGroup, type GroupRoom, type SignatureOffset } from './geometry';
 import { measureGroup } from './measure';
 import { nudgeKeys, usePlacementGesture, type Gesture } from './usePlacementGesture';
@@ -15,6 +16,8 @@ interface SignoffGroupProps {
   free: boolean;
   offset: SignatureOffset;
   paperWidthMm: number;
+  /** The paper's content box (mm), the room the group may use. */
+  area: PaperDimensions;
   /** Makes the group movable; receives the offset after each drag or key. */
   onChange?: (offset: SignatureOffset) => void;
   children: ComponentChildren;
@@ -25,7 +28,7 @@ interface GroupDrag extends Gesture<SignatureOffset> {
   room: GroupRoom;
 }
 
-export function SignoffGroup({ free, offset, paperWidthMm, onChange, children }: SignoffGroupProps) {
+export function SignoffGroup({ free, offset, paperWidthMm, area, onChange, children }: SignoffGroupProps) {
   const element = useRef<HTMLDivElement>(null);
   const { pending, start: follow, handlers } = usePlacementGesture<SignatureOffset, GroupDrag>(onChange, (drag, dx, dy) =>
     moveGroup(drag.start, dx, dy, drag.room),
@@ -39,7 +42,7 @@ export function SignoffGroup({ free, offset, paperWidthMm, onChange, children }:
   const press = (event: JSX.TargetedPointerEvent<HTMLDivElement>) => {
     // A press on the attached stamp detaches the stamp instead.
     if (!onChange || event.button !== 0 || (event.target as Element).closest('.doc-company-stamp')) return;
-    const measured = measureGroup(event.currentTarget, paperWidthMm);
+    const measured = measureGroup(event.currentTarget, paperWidthMm, area);
     if (!measured) return;
     event.preventDefault();
     select();
@@ -49,23 +52,29 @@ export function SignoffGroup({ free, offset, paperWidthMm, onChange, children }:
   };
 
   const key = nudgeKeys(deselect, (dx, dy, piece) => {
-    const measured = measureGroup(piece, paperWidthMm);
+    const measured = measureGroup(piece, paperWidthMm, area);
     if (measured) onChange?.(moveGroup(startFrom(measured.x), dx, dy, measured.room));
   });
 
   const shown = pending ?? (free ? offset : null);
   const classes = ['doc-signoff-group', shown && 'free', editable && 'editable', selected && 'selected'].filter(Boolean).join(' ');
   return (
-    <div
-      ref={element}
-      class={classes}
-      style={shown ? { '--sig-x': `${shown.x}mm`, '--sig-y': `${shown.y}mm` } : undefined}
-      tabIndex={editable ? 0 : undefined}
-      onPointerDown={press}
-      {...handlers}
-      onKeyDown={editable ? key : undefined}
-    >
-      {children}
-    </div>
+    <>
+      {/* Stands before a free group as wide as its offset, and gives way when
+          the group would pass the section's far edge: the group is drawn on
+          the paper whatever offset it was given. */}
+      {shown && <span class="doc-signoff-lead" style={{ flexBasis: `${shown.x}mm` }} />}
+      <div
+        ref={element}
+        class={classes}
+        style={shown ? { '--sig-x': `${shown.x}mm`, '--sig-y': `${shown.y}mm` } : undefined}
+        tabIndex={editable ? 0 : undefined}
+        onPointerDown={press}
+        {...handlers}
+        onKeyDown={editable ? key : undefined}
+      >
+        {children}
+      </div>
+    </>
   );
 }

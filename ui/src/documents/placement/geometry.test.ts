@@ -1,5 +1,14 @@
 import { describe, expect, test } from 'vitest';
-import { clampStampBox, moveGroup, pointerAngle, resizeFromCorner, roundTenth, type StampLimits } from './geometry';
+import {
+  clampStampBox,
+  limitsHolding,
+  moveGroup,
+  pointerAngle,
+  resizeFromCorner,
+  roundTenth,
+  withinContentWidth,
+  type StampLimits,
+} from './geometry';
 
 const open: StampLimits = { width: 186, minY: -Infinity, maxY: Infinity };
 const box = (x: number, y: number, width = 38, rotation = -8) => ({ x, y, width, rotation });
@@ -14,6 +23,15 @@ describe('moving the sign-off group', () => {
     ['down without end on a receipt', 0, 900, { x: 20, y: 900 }],
   ])('%s', (_name, dx, dy, expected) => {
     expect(moveGroup({ x: 20, y: 0 }, dx, dy, room)).toEqual(expected);
+  });
+
+  // A group standing 5 mm past the right edge and 3 mm above its page's top.
+  const past = { left: 20, right: -5, up: -3, down: 40 };
+  test.each([
+    ['towards the side it stands past, it stays', 8, -8, { x: 20, y: 0 }],
+    ['away from it, it follows the pointer', -4, 8, { x: 16, y: 8 }],
+  ])('standing past its room: %s', (_name, dx, dy, expected) => {
+    expect(moveGroup({ x: 20, y: 0 }, dx, dy, past)).toEqual(expected);
   });
 });
 
@@ -37,6 +55,28 @@ describe('the limits of a stamp', () => {
   test('the picture’s height decides how low it may sit', () => {
     // A stamp twice as tall as wide (76 mm) on a content box ending 100 mm below.
     expect(clampStampBox(box(0, 90), { ...open, minY: -10, maxY: 100 }, 2).y).toBe(24);
+  });
+});
+
+describe('a stamp placed for a wider paper', () => {
+  test.each([
+    ['placed at 140 mm on A4 stands at the right edge of A5 (124 mm)', box(140, -10), { x: 86, width: 38 }],
+    ['wider than the content is drawn as wide as it', box(0, -10, 150), { x: 0, width: 124 }],
+    ['one that fits is drawn exactly where it was put', box(52.34, -10.01), { x: 52.34, y: -10.01, width: 38 }],
+  ])('%s', (_name, given, expected) => {
+    expect(withinContentWidth(given, 124)).toMatchObject(expected);
+  });
+});
+
+describe('a drag that starts outside the limits', () => {
+  // A stamp whose top stands 120 mm below the sign-off where the page allows 62 (a 38 mm stamp on a 100 mm page).
+  const limits = { width: 186, minY: -20, maxY: 100 };
+  const start = box(10, 120);
+  test.each([
+    ['further down, it stays', 8, 120],
+    ['back up, it follows the pointer', -8, 112],
+  ])('%s', (_name, dy, y) => {
+    expect(clampStampBox({ ...start, y: start.y + dy }, limitsHolding(limits, start, 1), 1).y).toBe(y);
   });
 });
 

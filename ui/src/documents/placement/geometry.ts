@@ -19,7 +19,7 @@ const clamp = (value: number, low: number, high: number) => Math.min(Math.max(va
 /** To 0.1, halves upward (the nudge keeps 1.15 from reading as 1.1499…). */
 export const roundTenth = (value: number) => Math.round(value * 10 + 1e-9) / 10 + 0;
 
-/** The room the group has from where it stands, in mm, each side; `down` may be Infinity. */
+/** The room the group has from where it stands, in mm, each side (negative past it); `down` may be Infinity. */
 export interface GroupRoom {
   left: number;
   right: number;
@@ -27,11 +27,16 @@ export interface GroupRoom {
   down: number;
 }
 
-/** The group moved by (dx, dy) mm from `start`, kept within `room`. */
+/**
+ * The group moved by (dx, dy) mm from `start`, kept within `room`. A side
+ * with no room (the group stands past it) only stops the move, never turns
+ * it against the pointer.
+ */
 export function moveGroup(start: SignatureOffset, dx: number, dy: number, room: GroupRoom): SignatureOffset {
+  const within = (travel: number, back: number, ahead: number) => clamp(travel, -Math.max(0, back), Math.max(0, ahead));
   return {
-    x: roundTenth(start.x + clamp(dx, -room.left, room.right)),
-    y: roundTenth(start.y + clamp(dy, -room.up, room.down)),
+    x: roundTenth(start.x + within(dx, room.left, room.right)),
+    y: roundTenth(start.y + within(dy, room.up, room.down)),
   };
 }
 
@@ -55,6 +60,27 @@ export function clampStampBox(box: StampBox, limits: StampLimits, aspect: number
     y: roundTenth(clamp(box.y, limits.minY, highestTop)),
     width,
     rotation: wrapDegrees(Math.round(box.rotation)),
+  };
+}
+
+/**
+ * The box as the page draws it: no wider than the content and inside its
+ * width, unrounded, so a box that fits is drawn exactly where it was put.
+ */
+export function withinContentWidth(box: StampBox, contentWidth: number): StampBox {
+  const width = clamp(box.width, MIN_STAMP_WIDTH_MM, Math.min(MAX_STAMP_WIDTH_MM, contentWidth));
+  return { ...box, width, x: clamp(box.x, 0, Math.max(0, contentWidth - width)) };
+}
+
+/**
+ * The limits widened to hold `box` where it stands: a gesture that starts
+ * outside them never moves the stamp against the pointer.
+ */
+export function limitsHolding(limits: StampLimits, box: StampBox, aspect: number): StampLimits {
+  return {
+    width: Math.max(limits.width, box.x + box.width),
+    minY: Math.min(limits.minY, box.y),
+    maxY: Math.max(limits.maxY, box.y + box.width * aspect),
   };
 }
 

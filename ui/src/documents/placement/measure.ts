@@ -1,37 +1,81 @@
-// Reading the laid-out page: the preview may be zoomed, so pointer travel is
-// converted with the paper's displayed width, and lengths read from the
-// layout (padding, element sizes) with the ratio of displayed to layout width.
+// Reading the laid-out page in the pointer's coordinates. The preview is
+// shrunk by CSS `zoom`, and engines report rectangles inside it differently:
+// Chromium as drawn, WebKit unzoomed (an A4 paper 793.7 px wide where it is
+// drawn 498 px wide, its position divided by the zoom as well), while pointer
+// events carry viewport pixels in both. Every rectangle is therefore scaled
+// once, by the zoom in force over the zoom the rectangles show.
 import type { PaperDimensions } from '../../records/design';
 import { roundTenth, type GroupRoom, type StampBox, type StampLimits } from './geometry';
 
 /** The paper width assumed on screen when a stamp is drawn outside any paper (A4 at 96 dpi). */
 const FALLBACK_PAPER_PX = 794;
 
+interface Box {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+  width: number;
+}
+
 interface PaperFrame {
   paper: HTMLElement;
   section: HTMLElement;
-  /** Screen pixels per millimetre of the paper as displayed. */
+  /** Pointer pixels per pixel of the rectangles the engine reports. */
+  toPointer: number;
+  /** Pointer pixels per millimetre of the paper as displayed. */
   pxPerMm: number;
   /** Millimetres per layout pixel, whatever the zoom. */
   mmPerLayoutPx: number;
+}
+
+/** The zoom the element is drawn at: the product of its own and its ancestors' `zoom`. */
+function zoomInForce(element: Element): number {
+  let zoom = 1;
+  for (let node: Element | null = element; node; node = node.parentElement) zoom *= parseFloat(getComputedStyle(node).zoom) || 1;
+  return zoom;
 }
 
 function frameOf(piece: HTMLElement, paperWidthMm: number): PaperFrame | null {
   const paper = piece.closest<HTMLElement>('.invoice-paper');
   const section = piece.parentElement?.closest<HTMLElement>('.doc-signoff');
   if (!paper || !section || paper.offsetWidth === 0) return null;
+  const reported = paper.getBoundingClientRect().width;
+  const toPointer = zoomInForce(paper) / (reported / paper.offsetWidth);
   return {
     paper,
     section,
-    pxPerMm: paper.getBoundingClientRect().width / paperWidthMm,
+    toPointer,
+    pxPerMm: (reported * toPointer) / paperWidthMm,
     mmPerLayoutPx: paperWidthMm / paper.offsetWidth,
   };
 }
 
-const padding = (paper: HTMLElement) => {
-  const style = getComputedStyle(paper);
-  return { top: parseFloat(style.paddingTop) || 0, bottom: parseFloat(style.paddingBottom) || 0 };
-};
+/** The element's rectangle in pointer pixels. */
+function boxOf(element: Element, frame: PaperFrame): Box {
+  const r = element.getBoundingClientRect();
+  const k = frame.toPointer;
+  return { left: r.left * k, top: r.top * k, right: r.right * k, bottom: r.bottom * k, width: r.width * k };
+}
+
+/** The paper's top and bottom padding in mm. */
+function paddingMm(frame: PaperFrame) {
+  const style = getComputedStyle(frame.paper);
+  const mm = (value: string) => (parseFloat(value) || 0) * frame.mmPerLayoutPx;
+  return { top: mm(style.paddingTop), bottom: mm(style.paddingBottom) };
+}
+
+/**
+ * Where the page the sign-off section falls on begins, in mm below the top of
+ * the paper's content box. The preview is one long sheet; its pages are the
+ * content height each, so a section 234 mm down an A5 sample whose pages hold
+ * 170 mm lies 64 mm down its second page. Receipts are one page.
+ */
+function pageStartMm(frame: PaperFrame, contentHeight: number | null): number {
+  if (contentHeight === null || contentHeight <= 0) return 0;
+  const sectionTop = (boxOf(frame.section, frame).top - boxOf(frame.paper, frame).top) / frame.pxPerMm - paddingMm(frame).top;
+  return Math.max(0, Math.floor(sectionTop / contentHeight)) * contentHeight;
+}
 
 export interface GroupMeasure {
   pxPerMm: number;
@@ -42,18 +86,18 @@ export interface GroupMeasure {
 
 /**
  * Where the group stands and how far it may go: across the section's width,
- * and up and down within the paper's content box (downward without end on a
- * receipt). Null outside a paper's sign-off section.
+ * and up and down within the content box of the page the sign-off falls on
+ * (downward without end on a receipt); negative on a side it stands past.
+ * Null outside a paper's sign-off section.
  */
-export function measureGroup(group: HTMLElement, paperWidthMm: number): GroupMeasure | null {
+export function measureGroup(group: HTMLElement, paperWidthMm: number, area: PaperDimensions): GroupMeasure | null {
   const frame = frameOf(group, paperWidthMm);
   if (!frame) return null;
-  const { paper, section, pxPerMm } = frame;
-  const g = group.getBoundingClientRect();
-  const s = section.getBoundingClientRect();
-  const p = paper.getBoundingClientRect();
-  const displayRatio = p.width / paper.offsetWidth;
-  const pad = padding(paper);
+  const { pxPerMm } = frame;
+  const g = boxOf(group, frame);
+  const s = boxOf(frame.section, frame);
+  const contentTop = boxOf(frame.paper, frame).top / pxPerMm + paddingMm(frame).top;
+  const pageTop = contentTop + pageStartMm(frame, area.height);
   const left = (g.left - s.left) / pxPerMm;
   return {
     pxPerMm,
@@ -61,10 +105,8 @@ export function measureGroup(group: HTMLElement, paperWidthMm: number): GroupMea
     room: {
       left,
       right: (s.right - g.right) / pxPerMm,
-      up: (g.top - (p.top + pad.top * displayRatio)) / pxPerMm,
-      down: paper.classList.contains('paper-receipt')
-        ? Infinity
-        : (p.bottom - pad.bottom * displayRatio - g.bottom) / pxPerMm,
+      up: g.top / pxPerMm - pageTop,
+      down: area.height === null ? Infinity : pageTop + area.height - g.bottom / pxPerMm,
     },
   };
 }
@@ -75,19 +117,26 @@ export interface StampMeasure {
 }
 
 /**
- * The scale and the limits of a free stamp: the content width, and tops
- * that keep it inside the content box of a paper of the design's height
- * (no vertical limits on a receipt or outside a paper).
+ * The scale and the limits of a free stamp: the content width, and tops that
+ * keep it inside the content box of the page the sign-off falls on (no
+ * vertical limits on a receipt or outside a paper).
  */
 export function measureStamp(stamp: HTMLElement, paperWidthMm: number, area: PaperDimensions): StampMeasure {
   const frame = frameOf(stamp, paperWidthMm);
   if (!frame) return { pxPerMm: FALLBACK_PAPER_PX / paperWidthMm, limits: { width: area.width, minY: -Infinity, maxY: Infinity } };
-  const { paper, section, pxPerMm, mmPerLayoutPx } = frame;
-  const below = (section.getBoundingClientRect().top - paper.getBoundingClientRect().top) / pxPerMm - padding(paper).top * mmPerLayoutPx;
+  const { paper, section, pxPerMm } = frame;
+  const below = (boxOf(section, frame).top - boxOf(paper, frame).top) / pxPerMm - paddingMm(frame).top - pageStartMm(frame, area.height);
   return {
     pxPerMm,
     limits: { width: area.width, minY: -below, maxY: area.height === null ? Infinity : area.height - below },
   };
+}
+
+/** The centre of the element as drawn, in pointer pixels. */
+export function centreOf(element: HTMLElement, paperWidthMm: number): { x: number; y: number } {
+  const frame = frameOf(element, paperWidthMm);
+  const r = frame ? boxOf(element, frame) : element.getBoundingClientRect();
+  return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
 }
 
 /**
@@ -98,9 +147,9 @@ export function measureStamp(stamp: HTMLElement, paperWidthMm: number, area: Pap
 export function detachedStampBox(stamp: HTMLElement, paperWidthMm: number, rotation: number): StampBox | null {
   const frame = frameOf(stamp, paperWidthMm);
   if (!frame) return null;
-  const { section, pxPerMm, mmPerLayoutPx } = frame;
-  const r = stamp.getBoundingClientRect();
-  const s = section.getBoundingClientRect();
+  const { pxPerMm, mmPerLayoutPx } = frame;
+  const r = boxOf(stamp, frame);
+  const s = boxOf(frame.section, frame);
   const width = stamp.offsetWidth * mmPerLayoutPx;
   const height = stamp.offsetHeight * mmPerLayoutPx;
   return {

@@ -1,0 +1,274 @@
+// Placing the stamp and the signature in the desktop window: WebKitGTK draws
+// the design editor's preview inside a CSS zoom, and a real pointer (WebDriver
+// pointer actions) must move, resize and turn the stamp by exactly what it
+// travelled, as it does in Chromium. A design placed for A4 stays on the
+// paper when the paper changes, on screen and in the printed PDF.
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { inkBoxMm, pageSizeMm } from '../support/pdf';
+import { DesktopDriver, freshHome, removeHomes, startXvfb, waitFor, type Display } from './support';
+
+let display: Display;
+let driver: DesktopDriver;
+let files: string;
+let companyId: number;
+let customerId: number;
+let stamp: string;
+let signature: string;
+
+type Design = Record<string, unknown>;
+const MAGENTA: [number, number, number] = [255, 0, 255];
+const BLUE: [number, number, number] = [0, 0, 255];
+
+async function ok<T>(op: string, args: Record<string, unknown> = {}): Promise<T> {
+  const reply = await driver.bridge(op, args);
+  if (!reply.ok) throw new Error(`${op}: ${reply.error}`);
+  return reply.result as T;
+}
+
+const stored = async () => (await ok<{ invoiceDesign: Design }>('getCompanyProfile', { companyId })).invoiceDesign;
+
+/** A picture drawn in the page: a ring (the stamp) or a stroke (the signature) in one colour. */
+const picture = (shape: 'ring' | 'stroke', colour: string) =>
+  driver.execute<string>(
+    `const canvas = document.createElement('canvas');
+     canvas.width = 200;
+     canvas.height = arguments[0] === 'ring' ? 200 : 80;
+     const context = canvas.getContext('2d');
+     context.strokeStyle = arguments[1];
+     context.lineWidth = 14;
+     context.beginPath();
+     if (arguments[0] === 'ring') context.arc(100, 100, 80, 0, Math.PI * 2);
+     else { context.moveTo(10, 60); context.lineTo(190, 20); }
+     context.stroke();
+     return canvas.toDataURL('image/png');`,
+    shape,
+    colour,
+  );
+
+/** Stores the design and opens the editor afresh on it, with its fonts and pictures ready. */
+async function openEditor(fields: Design): Promise<void> {
+  const base = await ok<Design>('defaultDesign');
+  await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...base, ...fields } } });
+  await driver.execute("window.leaving = true; location.hash = '#/settings?tab=design'; location.reload();");
+  await waitFor('the preview', async () =>
+    (await driver.execute<boolean>(
+      `const paper = document.querySelector('.design-preview .invoice-paper');
+       return !window.leaving && paper !== null && document.fonts.status === 'loaded'
+         && [...paper.querySelectorAll('img')].every((img) => img.complete && img.naturalWidth > 0)
+         && parseFloat(document.querySelector('.design-preview .scaled-paper-inner').style.zoom) < 1;`,
+    )) || undefined,
+  );
+}
+
+/** Pointer pixels per mm of the preview: the zoom the preview is drawn at, over 96 dpi. */
+const pxPerMm = async () =>
+  (parseFloat(await driver.execute<string>("return document.querySelector('.design-preview .scaled-paper-inner').style.zoom")) * 96) / 25.4;
+
+/** Chooses an option of a select of the editor, as a user does. */
+const choose = (label: string, value: string) =>
+  driver.execute(
+    `const select = document.querySelector(\`.design-layout select[aria-label="\${arguments[0]}"]\`)
+       ?? [...document.querySelectorAll('.design-controls label.field')]
+         .find((field) => field.querySelector('.field-label').textContent === arguments[0]).querySelector('select');
+     select.value = arguments[1];
+     select.dispatchEvent(new Event('change', { bubbles: true }));`,
+    label,
+    value,
+  );
+
+async function save(): Promise<void> {
+  const before = await stored();
+  await driver.execute(
+    "[...document.querySelectorAll('.design-actions button')].find((b) => b.textContent.trim() === 'Save').click()",
+  );
+  await waitFor('the design to be stored', async () => (JSON.stringify(await stored()) !== JSON.stringify(before) ? true : undefined));
+}
+
+/**
+ * The centre of an element of the preview in viewport pixels, where a mouse
+ * must go to press it. Worked out from outside the zoom: the preview frame's
+ * own rectangle (drawn at zoom 1, so the same in every engine), plus the
+ * element's layout offset in the zoomed paper times the zoom. WebDriver's own
+ * element centre cannot be used: WebKitWebDriver places it unzoomed.
+ */
+const screenCentre = (css: string) =>
+  driver.execute<{ x: number; y: number }>(
+    `const inner = document.querySelector('.design-preview .scaled-paper-inner');
+     const element = document.querySelector(arguments[0]);
+     const frame = inner.parentElement.getBoundingClientRect();
+     const zoom = parseFloat(inner.style.zoom);
+     const [a, b] = [inner.getBoundingClientRect(), element.getBoundingClientRect()];
+     const layoutPerReported = inner.offsetWidth / a.width;
+     return {
+       x: frame.left + ((b.left + b.right) / 2 - a.left) * layoutPerReported * zoom,
+       y: frame.top + ((b.top + b.bottom) / 2 - a.top) * layoutPerReported * zoom,
+     };`,
+    css,
+  );
+
+/** Presses at `from` (viewport pixels), moves the pointer (dx, dy) in two steps and releases it. */
+const drag = (from: { x: number; y: number }, dx: number, dy: number) =>
+  driver.pointer([from, 'down', { dx: dx / 2, dy: dy / 2 }, { dx: dx - Math.round(dx / 2), dy: dy - Math.round(dy / 2) }, 'up']);
+
+/** A free stamp of the ring picture, unturned. */
+const freeStamp = (x: number, y: number, width: number): Design => ({
+  showCompanyStamp: true,
+  companyStampImage: stamp,
+  companyStampPlacement: 'free',
+  stampX: x,
+  stampY: y,
+  stampWidth: width,
+  stampRotation: 0,
+});
+
+/** Scrolls the preview so that its sign-off section is in view. */
+const showSignOff = () => driver.execute("document.querySelector('.design-preview .doc-signoff').scrollIntoView({ block: 'center' })");
+
+beforeAll(async () => {
+  display = await startXvfb();
+  const home: Record<string, string> = { ...freshHome(), DISPLAY: display.name };
+  files = join(home.XDG_CONFIG_HOME, '..');
+  driver = await DesktopDriver.start(home);
+  await waitFor('the frame', async () =>
+    (await driver.execute<boolean>("return document.querySelector('[data-testid=frame]') !== null")) || undefined,
+  );
+  companyId = (await ok<{ activeCompanyId: number }>('loadSettings')).activeCompanyId;
+  await ok('updateCompany', {
+    companyId,
+    fields: { companyName: 'Tigris Trading Co.', companyNameArabic: 'شركة دجلة للتجارة' },
+  });
+  customerId = await ok<number>('createCustomer', {
+    companyId,
+    customer: { name: 'ACME', nameArabic: 'أكمي', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+  });
+  stamp = await picture('ring', '#ff00ff');
+  signature = await picture('stroke', '#0000ff');
+});
+
+afterAll(async () => {
+  await driver?.stop();
+  await display?.stop();
+  removeHomes();
+});
+
+const near = (value: unknown, expected: number, within: number) =>
+  expect(Math.abs((value as number) - expected)).toBeLessThanOrEqual(within);
+
+describe('the stamp under a real pointer in the zoomed preview', () => {
+  test('a drag of +20/+8 mm, a corner resize and a turn to 90° land where the pointer put them', async () => {
+    await openEditor(freeStamp(60, -10, 38));
+    const scale = await pxPerMm();
+    expect(scale).toBeLessThan(96 / 25.4 - 0.2);
+    const stampBody = '.design-preview .doc-stamp-free';
+
+    await showSignOff();
+    await drag(await screenCentre(stampBody), 20 * scale, 8 * scale);
+    // The south-east corner 10 mm to the right: 10 mm wider, the north-west corner in place.
+    await drag(await screenCentre(`${stampBody} .stamp-handle.se`), 10 * scale, 0);
+    // The round handle swung to a point level with the stamp's centre, to its right.
+    const centre = await screenCentre(stampBody);
+    const handle = await screenCentre(`${stampBody} .stamp-handle.rotate`);
+    await driver.pointer([handle, 'down', { x: centre.x + 20 * scale, y: handle.y }, { x: centre.x + 30 * scale, y: centre.y }, 'up']);
+    await save();
+
+    const design = await stored();
+    near(design.stampX, 80, 1);
+    near(design.stampY, -2, 1);
+    near(design.stampWidth, 48, 1);
+    near(design.stampRotation, 90, 1);
+  });
+
+  test('on a sample longer than one page a drag of +8 mm moves the stamp 8 mm down', async () => {
+    await openEditor({
+      paperSize: 'A5', margin: 'wide', fontSize: 'large', showSignature: true, signatureImage: signature,
+      ...freeStamp(40, -10, 30),
+    });
+    await choose('Print language', 'bilingual');
+    // The sign-off lies below the first page's content box (170 mm on A5 with wide margins).
+    const below = await driver.execute<number>(`const paper = document.querySelector('.design-preview .invoice-paper');
+      const section = paper.querySelector('.doc-signoff');
+      return (section.offsetTop - parseFloat(getComputedStyle(paper).paddingTop)) * 148 / paper.offsetWidth;`);
+    expect(below).toBeGreaterThan(170);
+    const scale = await pxPerMm();
+    await showSignOff();
+    await drag(await screenCentre('.design-preview .doc-stamp-free'), 0, 8 * scale);
+    await save();
+    const design = await stored();
+    near(design.stampY, -2, 1);
+    near(design.stampX, 40, 1);
+  });
+});
+
+/** Prints a new invoice of the stored design to a PDF, as the desktop's Save as PDF does. */
+async function printInvoice(name: string): Promise<string> {
+  const id = await ok<number>('createInvoice', {
+    companyId,
+    draft: {
+      quotationNumber: '', invoiceDate: '2026-01-05', dueDate: '', customerId, currency: 'IQD', language: 'en',
+      items: [{ key: 'a', productId: null, description: 'Chairs', descriptionArabic: '', quantity: 2, unitPrice: 50 }],
+      discount: 0, taxRate: 0, notes: '', notesArabic: '',
+    },
+  });
+  const { invoiceNumber } = await ok<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
+  await driver.execute(`location.hash = '#/invoices/${id}'`);
+  await waitFor('the invoice', async () =>
+    (await driver.execute<boolean>(
+      `const paper = document.querySelector('#root .invoice-paper[data-number="${invoiceNumber}"]');
+       return paper !== null && document.fonts.status === 'loaded' && [...paper.querySelectorAll('img')].every((img) => img.complete);`,
+    )) || undefined,
+  );
+  await driver.execute(`window.print = () => {}; document.querySelector('.page-actions .btn-primary').click();`);
+  const path = join(files, `${name}.pdf`);
+  await ok('printToPdf', { path });
+  return path;
+}
+
+/** How far the free pieces pass the content box of the preview's paper, in layout px (0 or less: inside). */
+const overhang = () =>
+  driver.execute<{ stamp: number; group: number }>(`const paper = document.querySelector('.design-preview .invoice-paper');
+    const style = getComputedStyle(paper);
+    const inner = paper.getBoundingClientRect();
+    const ratio = inner.width / paper.offsetWidth;
+    const right = inner.right - parseFloat(style.paddingRight) * ratio;
+    const left = inner.left + parseFloat(style.paddingLeft) * ratio;
+    const past = (css) => {
+      const piece = paper.querySelector(css).getBoundingClientRect();
+      return Math.max(piece.right - right, left - piece.left) / ratio;
+    };
+    return { stamp: past('.doc-stamp-free img'), group: past('.doc-signoff-group') };`);
+
+describe('a design placed for A4 on other papers', () => {
+  test.each([
+    ['A5', [148, 210]],
+    ['receipt80', [80]],
+  ] as const)('on %s both pieces stay inside the content box on screen and on paper', async (paperSize, size) => {
+    await openEditor({
+      paperSize: 'A4', showSignature: true, signatureImage: signature, signOffPosition: 'free', signatureX: 132.2, signatureY: 0,
+      ...freeStamp(140, -10, 38),
+    });
+    await choose('Paper size', paperSize);
+    await waitFor('the notice', async () =>
+      (await driver.execute<boolean>("return document.body.textContent.includes('was moved inside it')")) || undefined,
+    );
+    const past = await overhang();
+    expect(past.stamp).toBeLessThanOrEqual(0.5);
+    expect(past.group).toBeLessThanOrEqual(0.5);
+    await save();
+    const design = await stored();
+    const width = paperSize === 'A5' ? 124 : 72;
+    expect((design.stampX as number) + (design.stampWidth as number)).toBeLessThanOrEqual(width + 0.05);
+    expect(design.signatureX as number).toBeLessThan(width);
+
+    const path = await printInvoice(`kept-${paperSize}`);
+    expect(pageSizeMm(path).slice(0, size.length)).toEqual(size);
+    // Printed at true size, not shrunk to fit: the pieces lie within the side margins.
+    const margin = paperSize === 'A5' ? 12 : 4;
+    for (const ink of [inkBoxMm(path, MAGENTA), inkBoxMm(path, BLUE)]) {
+      expect(ink.left).toBeGreaterThanOrEqual(margin - 0.5);
+      expect(ink.right).toBeLessThanOrEqual(size[0] - margin + 0.5);
+    }
+    // The stamp prints at its width: its ring spans 174 of the picture's 200 pixels.
+    near(inkBoxMm(path, MAGENTA).right - inkBoxMm(path, MAGENTA).left, (design.stampWidth as number) * 0.87, 1);
+  }, 300_000);
+});
