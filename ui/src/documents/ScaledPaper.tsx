@@ -12,7 +12,14 @@ export function paperZoom(availablePx: number, paperWidthMm: number): number {
   return Math.min(1, availablePx / (paperWidthMm * PX_PER_MM));
 }
 
-export function ScaledPaper({ design, children }: { design: InvoiceDesign; children: ComponentChildren }) {
+interface ScaledPaperProps {
+  design: InvoiceDesign;
+  /** Told the zoom each time the page has been fitted to a measured width. */
+  onFit?: (zoom: number) => void;
+  children: ComponentChildren;
+}
+
+export function ScaledPaper({ design, onFit, children }: ScaledPaperProps) {
   const frame = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState(0);
   useLayoutEffect(() => {
@@ -23,6 +30,9 @@ export function ScaledPaper({ design, children }: { design: InvoiceDesign; child
     return () => observer.disconnect();
   }, []);
   const zoom = paperZoom(width, paperDimensions(design).width);
+  useLayoutEffect(() => {
+    if (width > 0) onFit?.(zoom);
+  }, [width > 0, zoom]);
   return (
     <div class="scaled-paper" ref={frame}>
       <div class="scaled-paper-inner" style={{ zoom: String(zoom) }}>

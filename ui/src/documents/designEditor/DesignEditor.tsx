@@ -37,15 +37,17 @@ export function DesignEditor() {
   const stampMovable = design.showCompanyStamp && design.companyStampImage !== '';
 
   // A stamp or signature placed for one paper may lie off another: on opening
-  // and whenever the paper changes, the working copy takes what the page draws.
+  // and whenever the paper changes, once the preview is fitted to its column,
+  // the working copy takes what the page draws.
   const preview = useRef<HTMLDivElement>(null);
+  const [fittedZoom, setFittedZoom] = useState(0);
   useLayoutEffect(() => {
     const paper = preview.current?.querySelector<HTMLElement>('.invoice-paper');
-    const kept = paper ? fieldsKeepingOnPaper(paper, design) : null;
+    const kept = paper && fittedZoom > 0 ? fieldsKeepingOnPaper(paper, design) : null;
     if (!kept) return;
     setDesign((current) => ({ ...current, ...kept }));
     toast.success(t('settings:design.placementKept'));
-  }, [design.paperSize, design.orientation, design.margin]);
+  }, [design.paperSize, design.orientation, design.margin, fittedZoom]);
 
   const reset = async () => {
     if (await confirmAction(t('settings:design.confirmReset'))) setDesign({ ...DEFAULT_DESIGN });
@@ -93,7 +95,7 @@ export function DesignEditor() {
           />
         </header>
         <div class="design-preview-canvas" ref={preview}>
-          <ScaledPaper design={design}>
+          <ScaledPaper design={design} onFit={setFittedZoom}>
             <DocumentPage
               invoice={sample}
               settings={settings}

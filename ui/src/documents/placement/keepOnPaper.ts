@@ -10,9 +10,14 @@ import { measureGroup, measureStamp, pictureAspect } from './measure';
 /** Differences below this are rounding, not a piece off the paper. */
 const TOLERANCE_MM = 0.05;
 
-/** The fields that keep the free pieces on `paper`, or null when they already lie on it. */
+/**
+ * The fields that keep the free pieces on `paper`, or null when they already
+ * lie on it. Measured only on a paper laid out at its own width: one squeezed
+ * into a narrow column (before its zoom is applied) is far longer than printed.
+ */
 export function fieldsKeepingOnPaper(paper: HTMLElement, design: InvoiceDesign): Partial<InvoiceDesign> | null {
   const paperWidthMm = paperDimensions(design).width;
+  if (Math.abs(paper.offsetWidth - (paperWidthMm * 96) / 25.4) > 1) return null;
   const area = contentArea(design);
   const fields: Partial<InvoiceDesign> = {};
 
