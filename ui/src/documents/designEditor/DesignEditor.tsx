@@ -2,7 +2,7 @@
 // copy, every change shown at once on a sample invoice built from the
 // company's own details, the stamp and signature dragged on that preview,
 // and nothing stored before "Save".
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { t } from '../../i18n';
 import { confirmAction } from '../../platform/host';
 import { DEFAULT_DESIGN, type InvoiceDesign, type SignatureOffset, type StampBox } from '../../records/design';
@@ -39,15 +39,17 @@ export function DesignEditor() {
   // A stamp or signature placed for one paper may lie off another: on opening
   // and whenever the paper changes, once the preview is fitted to its column,
   // the working copy takes what the page draws.
+  // Measured with the page's own fonts: fallback fonts set it shorter or longer.
   const preview = useRef<HTMLDivElement>(null);
   const [fittedZoom, setFittedZoom] = useState(0);
+  const fontsReady = useFontsReady();
   useLayoutEffect(() => {
     const paper = preview.current?.querySelector<HTMLElement>('.invoice-paper');
-    const kept = paper && fittedZoom > 0 ? fieldsKeepingOnPaper(paper, design) : null;
+    const kept = paper && fittedZoom > 0 && fontsReady ? fieldsKeepingOnPaper(paper, design) : null;
     if (!kept) return;
     setDesign((current) => ({ ...current, ...kept }));
     toast.success(t('settings:design.placementKept'));
-  }, [design.paperSize, design.orientation, design.margin, fittedZoom]);
+  }, [design.paperSize, design.orientation, design.margin, fittedZoom, fontsReady]);
 
   const reset = async () => {
     if (await confirmAction(t('settings:design.confirmReset'))) setDesign({ ...DEFAULT_DESIGN });
@@ -109,4 +111,18 @@ export function DesignEditor() {
       </section>
     </div>
   );
+}
+
+/** True once the document's web fonts have loaded (at once where fonts cannot be watched). */
+function useFontsReady(): boolean {
+  const fonts = typeof document !== 'undefined' ? document.fonts : undefined;
+  const [ready, setReady] = useState(() => !fonts || fonts.status === 'loaded');
+  useEffect(() => {
+    let live = true;
+    if (!ready) void fonts!.ready.then(() => live && setReady(true));
+    return () => {
+      live = false;
+    };
+  }, []);
+  return ready;
 }
