@@ -128,6 +128,48 @@ describe('editing the design', () => {
   });
 });
 
+describe('the smallest window the desktop allows', () => {
+  test.each(['en', 'ar'])('in %s the sign-off choices read whole and the preview stays beside them', async (language) => {
+    const stamp = await pictureFile(page, { ink: '#ff00ff', shape: 'ring' });
+    await op(page, 'saveSetting', { field: 'language', value: language });
+    await setDesign({
+      showSignature: true,
+      showCompanyStamp: true,
+      companyStampImage: stamp,
+      companyStampPlacement: 'free',
+      signOffPosition: 'free',
+    });
+    await page.setViewportSize({ width: 1024, height: 640 });
+    try {
+      await openEditor();
+      const selects = page.locator('.signoff-card select');
+      await selects.last().scrollIntoViewIfNeeded();
+      // Each select is wide enough for its chosen option's text, its padding and its arrow.
+      const cut = await selects.evaluateAll((all) =>
+        all
+          .map((select) => select as HTMLSelectElement)
+          .filter((select) => {
+            const style = getComputedStyle(select);
+            const context = document.createElement('canvas').getContext('2d')!;
+            context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+            const text = context.measureText(select.selectedOptions[0].text).width;
+            return text + parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) > select.clientWidth;
+          })
+          .map((select) => select.selectedOptions[0].text),
+      );
+      expect(cut).toEqual([]);
+      const paper = (await preview().boundingBox())!;
+      const controls = (await page.locator('.signoff-card').boundingBox())!;
+      expect(paper.y).toBeLessThan(640);
+      expect(paper.y + paper.height).toBeGreaterThan(0);
+      expect(Math.max(paper.x, controls.x) - Math.min(paper.x + paper.width, controls.x + controls.width)).toBeGreaterThan(0);
+    } finally {
+      await op(page, 'saveSetting', { field: 'language', value: 'en' });
+      await page.setViewportSize({ width: 1280, height: 820 });
+    }
+  });
+});
+
 describe('placing the stamp and the signature on the preview', () => {
   /** Screen pixels per mm of the preview's paper, which is zoomed to fit its column. */
   const pxPerMm = async () => (await preview().boundingBox())!.width / 210;
