@@ -41,6 +41,7 @@ Json makeDefault() {
     d["showItemNumbers"] = true;
     d["showNotes"] = true;
     d["showPayments"] = true;
+    d["showAmountInWords"] = false;
     d["showStamp"] = true;
     d["showFooter"] = true;
     d["watermarkType"] = "none";

@@ -8,7 +8,7 @@
 
 namespace tallyvane {
 
-// The 55 fields in their defined order (the stored JSON keeps that order).
+// The 56 fields in their defined order (the stored JSON keeps that order).
 const Json& defaultDesign();
 
 // A complete, valid design from any parsed value.

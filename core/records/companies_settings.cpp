@@ -249,6 +249,11 @@ void updateCompany(Database& db, std::int64_t companyId, const std::vector<Compa
 
 std::int64_t createCompany(Database& db, std::string_view name, std::string_view nameArabic,
                            std::string_view prefix, const CompanyDefaults& d) {
+    // A new company's papers state their total in words; a company from
+    // before that choice existed keeps its papers as they were printed.
+    Json design = parseJsonOrDiscarded(d.invoiceDesignJson);
+    if (!design.is_object()) design = Json::object();
+    design["showAmountInWords"] = true;
     Transaction transaction(db);
     ensurePrefixFree(db, prefix, std::nullopt);
     const auto id = db.insert(
@@ -256,7 +261,7 @@ std::int64_t createCompany(Database& db, std::string_view name, std::string_view
         "default_currency, default_invoice_language, default_tax_rate, default_due_days, invoice_design, "
         "proposal_prefix, default_validity_days) VALUES ($1, $2, $3, $4, 1, $5, $6, $7, $8, $9, $10, $11)",
         {trimText(name), trimText(nameArabic), trimText(prefix), d.invoiceNumberLength, d.defaultCurrency,
-         d.defaultInvoiceLanguage, d.defaultTaxRate, d.defaultDueDays, d.invoiceDesignJson, d.proposalPrefix,
+         d.defaultInvoiceLanguage, d.defaultTaxRate, d.defaultDueDays, design.dump(), d.proposalPrefix,
          d.defaultValidityDays});
     transaction.commit();
     return id;

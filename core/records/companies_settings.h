@@ -83,6 +83,7 @@ struct CompanyDefaults {
 
 // Inserts a company with the trimmed names and prefix and the copied
 // defaults; letterhead, logo and notes start empty and both counters at 1.
+// Its design states the total in words, whatever the copied one says.
 // Returns its id; fails with "prefixInUse" (nothing written).
 std::int64_t createCompany(Database& db, std::string_view name, std::string_view nameArabic,
                            std::string_view prefix, const CompanyDefaults& defaults);

@@ -252,6 +252,16 @@ constexpr std::string_view dashboardIndex = R"sql(CREATE INDEX IF NOT EXISTS idx
     WHERE status NOT IN ('draft', 'cancelled');
 )sql";
 
+// Invoices state their total in words when the design says so. A company
+// that has issued no document yet is new: its papers start with the words.
+// Every other company keeps its papers as they were printed (a design
+// without the choice reads as off).
+constexpr std::string_view amountInWords = R"sql(UPDATE companies SET invoice_design = '{"showAmountInWords":true}'
+WHERE invoice_design = ''
+  AND NOT EXISTS (SELECT 1 FROM invoices i WHERE i.company_id = companies.id)
+  AND NOT EXISTS (SELECT 1 FROM proposals p WHERE p.company_id = companies.id);
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -261,6 +271,7 @@ constexpr Migration list[] = {
     {6, "company_letterhead", companyLetterhead},
     {7, "list_indexes", listIndexes},
     {8, "dashboard_index", dashboardIndex},
+    {9, "amount_in_words", amountInWords},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Migration {
     std::string_view script;
 };
 
-// The registered migrations, versions 1 to 7 in order.
+// The registered migrations, versions 1 to 9 in order.
 std::span<const Migration> migrations();
 
 // Brings the database to the latest version. Before anything is written it

@@ -37,7 +37,7 @@ TEST_F(SettingsOperationsTest, AFreshDatabaseLoadsThe27FieldsWithTheirDefaults) 
     EXPECT_EQ(s["invoiceNumberLength"], 5);
     EXPECT_EQ(s["defaultDueDays"], 30);
     EXPECT_EQ(s["proposalPrefix"], "QT-");
-    EXPECT_EQ(s["invoiceDesign"].size(), 55u);
+    EXPECT_EQ(s["invoiceDesign"].size(), 56u);
     EXPECT_EQ(s["invoiceDesign"]["accentColor"], "#0f766e");
     const std::vector<std::string> order = {"language", "theme", "activeCompanyId", "companyName"};
     auto it = s.begin();

@@ -19,10 +19,10 @@ namespace {
 // A design read from stored text holding one member over the defaults.
 Json storedWith(const std::string& member) { return parseStoredDesign("{" + member + "}"); }
 
-TEST(InvoiceDesign, theDefaultRecordIsTheSharedOneWithIts55FieldsInTheirDefinedOrder) {
+TEST(InvoiceDesign, theDefaultRecordIsTheSharedOneWithIts56FieldsInTheirDefinedOrder) {
     std::ifstream in(std::string(TALLYVANE_VECTORS_DIR) + "/design.json");
     const Json shared = Json::parse(in)["default"];
-    EXPECT_EQ(shared.size(), 55u);
+    EXPECT_EQ(shared.size(), 56u);
     EXPECT_EQ(defaultDesign(), shared);  // ordered: the key order is compared too
     // Whole numbers stay whole in the stored text.
     const std::string text = defaultDesign().dump();
@@ -42,7 +42,7 @@ TEST(InvoiceDesign, textThatHoldsNoObjectGivesExactlyTheDefaults) {
 
 TEST(InvoiceDesign, aStoredDesignComesBackInTheDefinedOrderWhateverOrderItWasWrittenIn) {
     const Json d = parseStoredDesign(R"({"signatureY":5,"accentColor":"#123456","paperSize":"A5"})");
-    EXPECT_EQ(d.size(), 55u);
+    EXPECT_EQ(d.size(), 56u);
     EXPECT_EQ(d.begin().key(), "accentColor");
     EXPECT_EQ(d.back(), 5);
     EXPECT_EQ(d["accentColor"], "#123456");
@@ -64,7 +64,7 @@ TEST(InvoiceDesign, membersOfAnotherTypeNullOrUnknownAreDropped) {
     EXPECT_EQ(d["stampX"], 130);
     EXPECT_FALSE(d.contains("evil"));
     EXPECT_FALSE(d.contains("__proto__"));
-    EXPECT_EQ(d.size(), 55u);
+    EXPECT_EQ(d.size(), 56u);
 }
 
 TEST(InvoiceDesign, freeTextsAreKeptVerbatim) {
@@ -187,7 +187,7 @@ TEST(InvoiceDesign, theDesignOperationsAnswerOverTheBridge) {
     test::TempDir dir;
     Bridge bridge("browser", dir / "invoice.db");
     const auto send = [&](const std::string& request) { return nlohmann::json::parse(bridge.handle(request)); };
-    EXPECT_EQ(send(R"({"op":"defaultDesign"})")["result"].size(), 55u);
+    EXPECT_EQ(send(R"({"op":"defaultDesign"})")["result"].size(), 56u);
     EXPECT_EQ(send(R"({"op":"normalizeDesign","args":{"value":{"paperSize":"A5","x":1}}})")["result"]["paperSize"],
               "A5");
     EXPECT_EQ(send(R"({"op":"normalizeDesign","args":{}})")["result"]["paperSize"], "A4");

@@ -182,8 +182,13 @@ TEST_F(CompaniesTest, ANewCompanyCopiesTheActiveCompanysDefaultsButNotItsIdentit
     EXPECT_EQ(p["companyNameArabic"], "جديدة");
     EXPECT_EQ(p["invoicePrefix"], "NC-");
     for (const char* copied : {"defaultCurrency", "defaultInvoiceLanguage", "defaultTaxRate", "defaultDueDays",
-                               "invoiceNumberLength", "proposalPrefix", "defaultValidityDays", "invoiceDesign"})
+                               "invoiceNumberLength", "proposalPrefix", "defaultValidityDays"})
         EXPECT_EQ(p[copied], settings[copied]) << copied;
+    // The design too, except that a new company states its totals in words.
+    EXPECT_EQ(settings["invoiceDesign"]["showAmountInWords"], false);
+    json design = settings["invoiceDesign"];
+    design["showAmountInWords"] = true;
+    EXPECT_EQ(p["invoiceDesign"], design);
     EXPECT_EQ(p["address"], "");
     EXPECT_EQ(p["defaultNotes"], "");
     EXPECT_EQ(p["nextInvoiceNumber"], 1);

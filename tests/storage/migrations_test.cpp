@@ -123,8 +123,9 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     const Row& c = company[0];
     EXPECT_EQ(c["id"].integer(), 1);
     for (const char* empty : {"name", "name_ar", "address", "address_ar", "phone", "email", "tax_number", "logo",
-                              "default_notes", "default_notes_ar", "invoice_design", "tagline", "tagline_ar", "website"})
+                              "default_notes", "default_notes_ar", "tagline", "tagline_ar", "website"})
         EXPECT_EQ(c[empty].text(), "") << empty;
+    EXPECT_EQ(c["invoice_design"].text(), R"({"showAmountInWords":true})") << "a new database's company is new";
     EXPECT_EQ(c["invoice_prefix"].text(), "INV-");
     EXPECT_EQ(c["invoice_number_length"].integer(), 5);
     EXPECT_EQ(c["next_invoice_number"].integer(), 1);
@@ -139,7 +140,8 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
 
     const auto record = db.select("SELECT version, description, success, length(checksum) AS n FROM schema_migrations ORDER BY version");
     const char* names[] = {"initial_schema",   "settings",           "companies",    "proposals",
-                           "quotation_number", "company_letterhead", "list_indexes", "dashboard_index"};
+                           "quotation_number", "company_letterhead", "list_indexes", "dashboard_index",
+                           "amount_in_words"};
     ASSERT_EQ(record.size(), std::size(names));
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         EXPECT_EQ(record[i]["version"].integer(), i + 1);
@@ -246,6 +248,25 @@ TEST_F(MigrationsTest, InvoiceNumbersAreUniqueAcrossCompaniesProposalNumbersWith
     EXPECT_THROW(db.executeScript("INSERT INTO proposals (company_id, proposal_number, proposal_date, customer_id) "
                                   "VALUES (1, 'QT-1', '2024-01-01', 1)"),
                  Error);
+}
+
+TEST_F(MigrationsTest, OnlyCompaniesWithoutDocumentsOrASavedDesignStartStatingAmountsInWords) {
+    applyUpTo(8);
+    {
+        Database db(file);
+        db.executeScript(R"sql(
+            INSERT INTO companies (id, invoice_prefix, invoice_design) VALUES
+              (2, 'B-', ''), (3, 'C-', ''), (4, 'D-', '{"paperSize":"A5"}');
+            INSERT INTO customers (name, company_id) VALUES ('C', 1);
+            INSERT INTO invoices (invoice_number, invoice_date, customer_id, company_id) VALUES ('X-1', '2024-01-01', 1, 1);
+            INSERT INTO proposals (company_id, proposal_number, proposal_date, customer_id) VALUES (3, 'QT-1', '2024-01-01', 1);
+        )sql");
+    }
+    Database db(file);
+    migrate(db);
+    std::vector<std::string> designs;
+    for (const auto& row : db.select("SELECT invoice_design FROM companies ORDER BY id")) designs.push_back(row["invoice_design"].text());
+    EXPECT_EQ(designs, (std::vector<std::string>{"", R"({"showAmountInWords":true})", "", R"({"paperSize":"A5"})"}));
 }
 
 TEST_F(MigrationsTest, AFailingMigrationLeavesTheLastFullyAppliedVersion) {

@@ -364,6 +364,34 @@ describe('totals and notes', () => {
     expect(arabic.querySelector('.doc-notes p')?.getAttribute('dir')).toBe('auto');
   });
 
+  describe('the total in words', () => {
+    const words = (paper: HTMLElement) =>
+      [...paper.querySelectorAll('.doc-totals > .doc-amount-words > *')].map((line) => [line.getAttribute('lang'), line.textContent]);
+    const paid = invoice({ currency: 'IQD', total: 150_000, paid: 50_000, balance: 100_000 });
+    const english = ['en', 'One hundred fifty thousand Iraqi dinars only'];
+    const arabic = ['ar', 'فقط مئة وخمسون ألف دينار عراقي لا غير'];
+
+    test.each([
+      ['en', [english]],
+      ['ar', [arabic]],
+      ['bilingual', [arabic, english]],
+    ] as const)('a %s invoice states its total, not its balance, last in the totals block', (language, expected) => {
+      const paper = page({ language, invoice: paid, design: design({ showAmountInWords: true }) });
+      expect(words(paper)).toEqual(expected);
+      expect(paper.querySelector('.doc-totals')?.lastElementChild?.className).toBe('doc-amount-words');
+    });
+
+    test('a proposal states it too; the design can leave it out', () => {
+      expect(words(page({ language: 'en', kind: 'proposal', invoice: paid, design: design({ showAmountInWords: true }) }))).toEqual([english]);
+      expect(page({ language: 'en', invoice: paid }).querySelector('.doc-amount-words')).toBeNull();
+    });
+
+    test('a total that cannot be said in words leaves no empty line', () => {
+      const odd = invoice({ currency: 'XYZ' });
+      expect(page({ language: 'en', invoice: odd, design: design({ showAmountInWords: true }) }).querySelector('.doc-amount-words')).toBeNull();
+    });
+  });
+
   test('the notes block stays as a filler when hidden or empty', () => {
     const paper = page({ language: 'en', design: design({ showNotes: false }), invoice: invoice({ notes: 'x' }) });
     expect(paper.querySelector('.doc-notes')?.childNodes).toHaveLength(0);

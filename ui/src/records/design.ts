@@ -37,7 +37,7 @@ export type WatermarkType = Choice<'watermarkType'>;
 export type CompanyStampPlacement = Choice<'companyStampPlacement'>;
 export type SignOffPosition = Choice<'signOffPosition'>;
 
-/** The 55 settings of a company's printed documents, in their stored order. */
+/** The 56 settings of a company's printed documents, in their stored order. */
 export interface InvoiceDesign {
   accentColor: string;
   paperSize: PaperSize;
@@ -65,6 +65,11 @@ export interface InvoiceDesign {
   showItemNumbers: boolean;
   showNotes: boolean;
   showPayments: boolean;
+  /**
+   * The total in words under the totals. Off in a design stored before the
+   * choice existed; a new company is created with it on.
+   */
+  showAmountInWords: boolean;
   showStamp: boolean;
   showFooter: boolean;
   watermarkType: WatermarkType;
@@ -133,6 +138,7 @@ export const DEFAULT_DESIGN: Readonly<InvoiceDesign> = Object.freeze({
   showItemNumbers: true,
   showNotes: true,
   showPayments: true,
+  showAmountInWords: false,
   showStamp: true,
   showFooter: true,
   watermarkType: 'none',

@@ -133,6 +133,7 @@ const SHOWN_BLOCKS = [
   'showItemNumbers',
   'showNotes',
   'showPayments',
+  'showAmountInWords',
   'showStamp',
   'showFooter',
 ] as const satisfies ReadonlyArray<keyof InvoiceDesign>;
