@@ -2,6 +2,7 @@
 import type { ComponentChildren } from 'preact';
 import { InvoiceView } from '../documents/InvoiceView';
 import { ProposalView } from '../documents/ProposalView';
+import { ReceiptView } from '../documents/receipt/ReceiptView';
 import { CustomersScreen } from '../screens/customers/CustomersScreen';
 import { DashboardScreen } from '../screens/dashboard/DashboardScreen';
 import { DocumentEditor } from '../screens/editor/DocumentEditor';
@@ -23,6 +24,11 @@ export const routes: Route[] = [
   { path: '/invoices', render: () => <InvoicesScreen /> },
   { path: '/invoices/new', render: () => <DocumentEditor key="invoice-new" kind="invoice" /> },
   { path: '/invoices/:id', render: ({ id }) => <InvoiceView id={Number(id)} /> },
+  {
+    path: '/invoices/:id/payments/:paymentId/receipt',
+    // Keyed by the payment, so another receipt of the same invoice is read afresh.
+    render: ({ id, paymentId }) => <ReceiptView key={`${id}/${paymentId}`} invoiceId={Number(id)} paymentId={Number(paymentId)} />,
+  },
   { path: '/invoices/:id/edit', render: ({ id }) => <DocumentEditor key={`invoice-${id}`} kind="invoice" id={Number(id)} /> },
   { path: '/proposals', render: () => <ProposalsScreen /> },
   { path: '/proposals/new', render: () => <DocumentEditor key="proposal-new" kind="proposal" /> },

@@ -27,6 +27,7 @@ import {
   watermarkLines,
   type DocumentLanguage,
 } from './textForms';
+import { AmountInWords } from './AmountInWords';
 import { FreeStamp } from './placement/FreeStamp';
 import { ATTACHED_STAMP_ROTATION, withinContentWidth } from './placement/geometry';
 import { detachedStampBox } from './placement/measure';
@@ -236,36 +237,46 @@ export function DocumentPage(props: DocumentPageProps) {
               <TotalLine lang={lang} class="due" caption={caption('balance')} amount={money(invoice.balance)} />
             </>
           )}
+          {design.showAmountInWords && <AmountInWords amount={invoice.total} currency={invoice.currency} lang={lang} />}
         </div>
       </div>
 
       <SignOff {...props} />
 
-      {design.showFooter && (
-        <div class="doc-footer">
-          <InlineCaption
-            lang={lang}
-            caption={fallbackCaption(design.footer, design.footerArabic, caption('thankYou'))}
-          />
-        </div>
-      )}
+      <FooterLine design={design} lang={lang} />
 
       {letterhead && <ContactFooter settings={settings} design={design} />}
 
-      <div class="doc-powered-by">
-        <span>
-          <InlineCaption lang={lang} caption={caption('poweredBy')} />
-        </span>
-        <img src={poweredByBadge} alt="ZEPHRANE" />
-      </div>
+      <PoweredBy lang={lang} />
 
       <Watermark {...props} kind={kind} />
     </article>
   );
 }
 
+/** The design's footer line, or the thank-you caption. */
+export function FooterLine({ design, lang }: { design: InvoiceDesign; lang: DocumentLanguage }) {
+  if (!design.showFooter) return null;
+  return (
+    <div class="doc-footer">
+      <InlineCaption lang={lang} caption={fallbackCaption(design.footer, design.footerArabic, caption('thankYou'))} />
+    </div>
+  );
+}
+
+export function PoweredBy({ lang }: { lang: DocumentLanguage }) {
+  return (
+    <div class="doc-powered-by">
+      <span>
+        <InlineCaption lang={lang} caption={caption('poweredBy')} />
+      </span>
+      <img src={poweredByBadge} alt="ZEPHRANE" />
+    </div>
+  );
+}
+
 /** A design text pair, each side falling back to the default caption when empty. */
-function fallbackCaption(en: string, ar: string, fallback: Caption): Caption {
+export function fallbackCaption(en: string, ar: string, fallback: Caption): Caption {
   return { en: en || fallback.en, ar: ar || fallback.ar };
 }
 
@@ -294,7 +305,7 @@ function Logo({ settings, design }: { settings: PageCompany; design: InvoiceDesi
   return <img class="doc-logo" src={settings.logo} alt="" />;
 }
 
-function CompanyBlock({ settings, design, lang }: CompanyProps) {
+export function CompanyBlock({ settings, design, lang }: CompanyProps) {
   const name = singleValue(lang, settings.companyName, settings.companyNameArabic);
   const secondName =
     lang === 'bilingual' &&
@@ -336,7 +347,7 @@ function CompanyBlock({ settings, design, lang }: CompanyProps) {
 }
 
 /** Company name in both languages either side of the logo, always left to right. */
-function Letterhead({ settings, design }: { settings: PageCompany; design: InvoiceDesign }) {
+export function Letterhead({ settings, design }: { settings: PageCompany; design: InvoiceDesign }) {
   const nameEn = settings.companyName || settings.companyNameArabic;
   const nameAr = settings.companyNameArabic || settings.companyName;
   return (
@@ -483,7 +494,12 @@ function TotalLine({ lang, caption: label, amount, suffix, class: extra }: Total
   );
 }
 
-function SignOff({ design, language: lang, onStampChange, onSignatureMove }: DocumentPageProps) {
+export function SignOff({
+  design,
+  language: lang,
+  onStampChange,
+  onSignatureMove,
+}: Pick<DocumentPageProps, 'design' | 'language' | 'onStampChange' | 'onSignatureMove'>) {
   const stampShown = design.showCompanyStamp && design.companyStampImage !== '';
   const freeStamp = stampShown && design.companyStampPlacement === 'free';
   if (!design.showSignature && !stampShown) return null;
@@ -564,7 +580,7 @@ function SignOff({ design, language: lang, onStampChange, onSignatureMove }: Doc
 }
 
 /** The letterhead's address and contacts, English on the left and Arabic on the right. */
-function ContactFooter({ settings, design }: { settings: PageCompany; design: InvoiceDesign }) {
+export function ContactFooter({ settings, design }: { settings: PageCompany; design: InvoiceDesign }) {
   const column = (side: 'en' | 'ar') => {
     const label = (key: 'address' | 'phone' | 'email' | 'taxNumber') => documentCaption(key)[side];
     const address = side === 'ar' ? settings.addressArabic || settings.address : settings.address;

@@ -1,5 +1,6 @@
 // The payments of one invoice beside its page: a summary of total, paid and
-// balance, the payments recorded so far, and recording or deleting one.
+// balance, the payments recorded so far, recording or deleting one, and the
+// receipt of each.
 import { useState } from 'preact/hooks';
 import { currentLanguage, t, type TranslationKey } from '../i18n';
 import { confirmAction } from '../platform/host';
@@ -7,6 +8,7 @@ import { errorText } from '../platform/errorText';
 import type { InvoiceWithItems as Invoice } from '../records/invoices';
 import { formatDate, formatMoney } from '../records/money';
 import { deletePayment, type Payment } from '../records/payments';
+import { navigate } from '../state/router';
 import { Button } from '../ui/Button';
 import { toast } from '../ui/toasts';
 import { PaymentDialog } from './PaymentDialog';
@@ -84,6 +86,14 @@ export function PaymentsPanel({ invoice, payments, onChange }: Props) {
                     )}
                   </small>
                 </div>
+                <Button
+                  variant="ghost"
+                  size="sm"
+                  icon="print"
+                  onClick={() => navigate(`/invoices/${invoice.id}/payments/${payment.id}/receipt`)}
+                >
+                  {t('invoice:printReceipt')}
+                </Button>
                 <Button
                   variant="ghost"
                   size="sm"

@@ -4,6 +4,8 @@ import { fixedT, type KeysOf } from '../i18n';
 
 export type DocumentCaptionKey = KeysOf<'invoice', 'document'>;
 export type StatusCaptionKey = KeysOf<'invoice', 'status'>;
+export type ReceiptCaptionKey = KeysOf<'invoice', 'receipt'>;
+export type MethodCaptionKey = KeysOf<'invoice', 'methods'>;
 
 /** One caption in both languages. */
 export interface Caption {
@@ -15,6 +17,10 @@ const documentEn = fixedT('en', 'invoice', 'document');
 const documentAr = fixedT('ar', 'invoice', 'document');
 const statusEn = fixedT('en', 'invoice', 'status');
 const statusAr = fixedT('ar', 'invoice', 'status');
+const receiptEn = fixedT('en', 'invoice', 'receipt');
+const receiptAr = fixedT('ar', 'invoice', 'receipt');
+const methodEn = fixedT('en', 'invoice', 'methods');
+const methodAr = fixedT('ar', 'invoice', 'methods');
 
 export function documentCaption(key: DocumentCaptionKey, values?: Record<string, string | number>): Caption {
   return { en: documentEn(key, values), ar: documentAr(key, values) };
@@ -22,4 +28,12 @@ export function documentCaption(key: DocumentCaptionKey, values?: Record<string,
 
 export function statusCaption(key: StatusCaptionKey): Caption {
   return { en: statusEn(key), ar: statusAr(key) };
+}
+
+export function receiptCaption(key: ReceiptCaptionKey): Caption {
+  return { en: receiptEn(key), ar: receiptAr(key) };
+}
+
+export function methodCaption(key: MethodCaptionKey): Caption {
+  return { en: methodEn(key), ar: methodAr(key) };
 }

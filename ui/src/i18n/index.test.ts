@@ -9,21 +9,23 @@ describe('dictionaries', () => {
   // 470 keys, plus common:actions.savePdf for saving a document as a PDF file,
   // common:navigation.label naming the sidebar's navigation,
   // common:messages.unsavedChanges for leaving an editor with unsaved changes, and
-  // invoice:document.pageOf numbering printed pages.
-  test('English and Arabic hold the same 474 keys in the nine namespaces, in the same order', () => {
+  // invoice:document.pageOf numbering printed pages, and
+  // settings:design.show.showAmountInWords for the total in words, and
+  // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts.
+  test('English and Arabic hold the same 487 keys in the nine namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(474);
+    expect(english).toHaveLength(487);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
       common: 58,
       dashboard: 14,
-      invoice: 124,
+      invoice: 136,
       customer: 9,
       product: 11,
       reports: 13,
-      settings: 200,
+      settings: 201,
       about: 12,
       proposal: 33,
     });
