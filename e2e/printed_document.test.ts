@@ -15,6 +15,7 @@ import {
   mupdfArabicWords,
 } from './support/pdf';
 import { printMatrixTests, type PrintEngine } from './support/printMatrix';
+import { receiptPrintTests } from './support/receiptPrints';
 
 let browser: Browser;
 let app: ServedApp;
@@ -298,6 +299,20 @@ describe('payments panel', () => {
     expect(await op<unknown[]>(page, 'listPayments', { invoiceId: id })).toEqual([]);
   });
 
+  test("each payment prints its receipt; a deleted payment's receipt is not found", async () => {
+    const id = await createInvoice({ status: 'sent' });
+    const paymentId = await op<number>(page, 'addPayment', { invoiceId: id, amount: 40, paymentDate: today, method: 'cash', reference: '', notes: '' });
+    await view(id);
+    await panel().getByRole('button', { name: 'Print receipt' }).click();
+    await page.locator(`#root .invoice-paper[data-number="RC-${String(paymentId).padStart(6, '0')}"]`).waitFor();
+    expect(page.url()).toContain(`#/invoices/${id}/payments/${paymentId}/receipt`);
+    expect(await page.locator('.receipt-balance dd').innerText()).toBe('USD\u00a060.00');
+    await op(page, 'deletePayment', { paymentId, invoiceId: id });
+    await page.reload();
+    await page.getByText('Receipt not found').waitFor();
+    expect(await page.locator('.invoice-paper').count()).toBe(0);
+  });
+
   test('deleting the only payment of a paid invoice returns it to sent', async () => {
     const id = await createInvoice({ status: 'sent' });
     await op(page, 'addPayment', { invoiceId: id, amount: 100, paymentDate: today, method: 'bankTransfer', reference: 'TR-7', notes: '' });
@@ -380,20 +395,26 @@ describe('printed output', () => {
   });
 });
 
+/** Chromium printing the page the Print button lays out, as the print dialog would. */
+const chromium: PrintEngine = {
+  op: (name, args = {}) => op(page, name, args),
+  evaluate: (body) => page.evaluate(`(() => { ${body} })()`),
+  async print(address, paperNumber, path) {
+    await page.goto(`${app.origin}/#${address}`);
+    await page.locator(`#root .invoice-paper[data-number="${paperNumber}"]`).waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    await page.evaluate(() => {
+      window.print = () => {};
+    });
+    await page.getByRole('button', { name: 'Print / PDF' }).click();
+    await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+  },
+};
+
 describe('the printed matrix', () => {
-  const engine: PrintEngine = {
-    op: (name, args = {}) => op(page, name, args),
-    evaluate: (body) => page.evaluate(`(() => { ${body} })()`),
-    async print(id, invoiceNumber, path) {
-      await page.goto(`${app.origin}/#/invoices/${id}`);
-      await page.locator(`#root .invoice-paper[data-number="${invoiceNumber}"]`).waitFor();
-      await page.evaluate(() => document.fonts.ready);
-      await page.evaluate(() => {
-        window.print = () => {};
-      });
-      await page.getByRole('button', { name: 'Print / PDF' }).click();
-      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
-    },
-  };
-  printMatrixTests(engine);
+  printMatrixTests(chromium);
+});
+
+describe('a payment receipt printed', () => {
+  receiptPrintTests(chromium);
 });

@@ -12,6 +12,7 @@ import {
   printedPages,
 } from '../support/pdf';
 import { printMatrixTests, type PrintEngine } from '../support/printMatrix';
+import { receiptPrintTests } from '../support/receiptPrints';
 import { DesktopDriver, freshHome, startXvfb, waitFor, type Display } from './support';
 
 let display: Display;
@@ -193,22 +194,28 @@ describe('desktop printing of the invoice view', () => {
   }, 300_000);
 });
 
+/** The desktop window printing the page its Print button lays out, as Save as PDF does. */
+const desktop: PrintEngine = {
+  dropsUnmappedLigatures: true,
+  op: ok,
+  evaluate: (body) => driver.execute(body),
+  async print(address, paperNumber, path) {
+    await driver.execute(`location.hash = '#${address}'`);
+    await waitFor('the paper', async () =>
+      (await driver.execute<boolean>(
+        `return document.querySelector('#root .invoice-paper[data-number="${paperNumber}"]') !== null
+          && document.querySelector('.page-actions .btn-primary') !== null && document.fonts.status === 'loaded'`,
+      )) || undefined,
+    );
+    await driver.execute(`window.print = () => {}; document.querySelector('.page-actions .btn-primary').click();`);
+    await ok('printToPdf', { path });
+  },
+};
+
 describe('the printed matrix in the desktop window', () => {
-  const engine: PrintEngine = {
-    dropsUnmappedLigatures: true,
-    op: ok,
-    evaluate: (body) => driver.execute(body),
-    async print(id, invoiceNumber, path) {
-      await driver.execute(`location.hash = '#/invoices/${id}'`);
-      await waitFor('the paper', async () =>
-        (await driver.execute<boolean>(
-          `return document.querySelector('#root .invoice-paper[data-number="${invoiceNumber}"]') !== null
-            && document.querySelector('.page-actions .btn-primary') !== null && document.fonts.status === 'loaded'`,
-        )) || undefined,
-      );
-      await driver.execute(`window.print = () => {}; document.querySelector('.page-actions .btn-primary').click();`);
-      await ok('printToPdf', { path });
-    },
-  };
-  printMatrixTests(engine);
+  printMatrixTests(desktop);
+});
+
+describe('a payment receipt printed in the desktop window', () => {
+  receiptPrintTests(desktop);
 });

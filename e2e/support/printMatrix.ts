@@ -31,10 +31,11 @@ export interface PrintEngine {
   /** Runs a script's body in the page and gives its returned value. */
   evaluate<T>(body: string): Promise<T>;
   /**
-   * Shows the invoice, waits for its page (the paper numbered `invoiceNumber`),
-   * presses Print / PDF (the dialog itself not wanted) and writes what prints to `path`.
+   * Opens the interface path `address` (an invoice's view, a receipt), waits
+   * for its page (the paper numbered `paperNumber`), presses Print / PDF (the
+   * dialog itself not wanted) and writes what prints to `path`.
    */
-  print(invoiceId: number, invoiceNumber: string, path: string): Promise<void>;
+  print(address: string, paperNumber: string, path: string): Promise<void>;
   /**
    * The engine's PDF writer leaves out the letters of a ligature glyph the
    * font maps no character to (WebKit's cairo: Cairo's seen-noon, as in حسن).
@@ -100,8 +101,20 @@ export const fixture = {
     watermarkText: 'COPY',
     watermarkTextArabic: 'نسخة',
     watermarkRotation: 0,
+    showAmountInWords: true,
   },
   unitPrice: 1250,
+  /** The grand total in words, by the number of lines (see amounts). */
+  totalInWords: {
+    1: {
+      en: 'Two thousand five hundred twenty US dollars only',
+      ar: 'فقط ألفان وخمسمئة وعشرون دولاراً أمريكياً لا غير',
+    },
+    40: {
+      en: 'One hundred four thousand eight hundred ninety-five US dollars only',
+      ar: 'فقط مئة وأربعة آلاف وثمانمئة وخمسة وتسعون دولاراً أمريكياً لا غير',
+    },
+  } as Record<number, { en: string; ar: string }>,
 };
 
 export interface PrintedCase {
@@ -165,7 +178,7 @@ export async function printCase(
   });
   const { invoiceNumber } = await engine.op<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
   const path = join(matrix.folder, `${caseName(c)}.pdf`);
-  await engine.print(id, invoiceNumber, path);
+  await engine.print(`/invoices/${id}`, invoiceNumber, path);
   // Text node by text node: a cell's text must not run into the next cell's.
   const laidOutText = await engine.evaluate<string>(`const walk = document.createTreeWalker(document.getElementById('print-pages'), NodeFilter.SHOW_TEXT);
     const parts = []; while (walk.nextNode()) parts.push(walk.currentNode.data); return parts.join(' ');`);
@@ -271,6 +284,21 @@ export function printMatrixTests(engine: PrintEngine): void {
       expect(spelt.length).toBeGreaterThan(0);
       expect(mupdfArabicWords(printed.path)).toEqual(expect.arrayContaining(spelt));
       expect(brokenArabicWords(pages, printed.laidOutText, engine.dropsUnmappedLigatures)).toEqual([]);
+    });
+
+    test('the total is written out in words in the page\'s languages, on the page of the grand total', () => {
+      const words = fixture.totalInWords[c.lines];
+      const grandPage = pageOf(pages, amounts(c.lines).grand);
+      if (latin) {
+        // Lines joined again, a line broken after a hyphen too.
+        const flat = (page: number) => pageText(printed.path, page).replace(/\s+/g, ' ').replace(/- /g, '-');
+        expect(flat(grandPage)).toContain(words.en);
+      }
+      if (c.language !== 'en') {
+        // Read by their letters; لا is one ligature glyph whose letters some PDF writers leave out.
+        const missing = arabicWordsOf(words.ar).filter((word) => word !== 'لا' && !hasArabicWord(pages[grandPage - 1], word));
+        expect(missing).toEqual([]);
+      }
     });
 
     test.runIf(latin)('the text prints at true size', () => {
