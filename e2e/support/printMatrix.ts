@@ -290,9 +290,9 @@ export function printMatrixTests(engine: PrintEngine): void {
       const words = fixture.totalInWords[c.lines];
       const grandPage = pageOf(pages, amounts(c.lines).grand);
       if (latin) {
-        // Lines joined again, a line broken after a hyphen too.
-        const flat = (page: number) => pageText(printed.path, page).replace(/\s+/g, ' ').replace(/- /g, '-');
-        expect(flat(grandPage)).toContain(words.en);
+        // Lines joined again; poppler drops the hyphen of a line broken after one.
+        const flat = (text: string) => text.replace(/-\s*/g, '').replace(/\s+/g, ' ');
+        expect(flat(pageText(printed.path, grandPage))).toContain(flat(words.en));
       }
       if (c.language !== 'en') {
         // Read by their letters; لا is one ligature glyph whose letters some PDF writers leave out.

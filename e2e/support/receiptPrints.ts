@@ -16,19 +16,24 @@ const words = {
 export function receiptPrintTests(engine: PrintEngine): void {
   let folder: string;
   let companyId: number;
-  let invoiceId: number;
-  let invoiceNumber: string;
-  let paymentId: number;
-  let receiptNumber: string;
+  let customerId: number;
 
   beforeAll(async () => {
     folder = mkdtempSync(join(tmpdir(), 'tallyvane-receipt-'));
     ({ activeCompanyId: companyId } = await engine.op<{ activeCompanyId: number }>('loadSettings'));
-    const customerId = await engine.op<number>('createCustomer', {
+    customerId = await engine.op<number>('createCustomer', {
       companyId,
-      customer: { name: 'Basra Builders', nameArabic: 'بناة البصرة', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+      customer: {
+        name: 'Mesopotamia Industrial Distribution and Logistics Company',
+        nameArabic: 'شركة بلاد الرافدين للتوزيع الصناعي والخدمات اللوجستية',
+        email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '',
+      },
     });
-    invoiceId = await engine.op<number>('createInvoice', {
+  });
+
+  /** A sent IQD invoice of 250,000 with one payment of 150,000 against it. */
+  async function partiallyPaid(): Promise<{ invoiceId: number; invoiceNumber: string; paymentId: number; receiptNumber: string }> {
+    const invoiceId = await engine.op<number>('createInvoice', {
       companyId,
       status: 'sent',
       draft: {
@@ -45,8 +50,8 @@ export function receiptPrintTests(engine: PrintEngine): void {
         notesArabic: '',
       },
     });
-    ({ invoiceNumber } = await engine.op<{ invoiceNumber: string }>('getInvoice', { invoiceId }));
-    paymentId = await engine.op<number>('addPayment', {
+    const { invoiceNumber } = await engine.op<{ invoiceNumber: string }>('getInvoice', { invoiceId });
+    const paymentId = await engine.op<number>('addPayment', {
       invoiceId,
       amount: 150_000,
       paymentDate: '2026-03-05',
@@ -54,8 +59,8 @@ export function receiptPrintTests(engine: PrintEngine): void {
       reference: 'CHQ-778',
       notes: '',
     });
-    receiptNumber = `RC-${String(paymentId).padStart(6, '0')}`;
-  });
+    return { invoiceId, invoiceNumber, paymentId, receiptNumber: `RC-${String(paymentId).padStart(6, '0')}` };
+  }
   afterAll(() => {
     if (folder) rmSync(folder, { recursive: true, force: true });
   });
@@ -65,11 +70,14 @@ export function receiptPrintTests(engine: PrintEngine): void {
     { paper: 'receipt80', size: [80] },
   ])('a partial payment\'s receipt on $paper', ({ paper, size }) => {
     let path: string;
+    let printed: Awaited<ReturnType<typeof partiallyPaid>>;
     beforeAll(async () => {
       const base = await engine.op<Record<string, unknown>>('defaultDesign');
       await engine.op('updateCompany', { companyId, fields: { invoiceDesign: { ...base, paperSize: paper, showSignature: true } } });
+      // A receipt of its own: the view reads its company's design as it opens.
+      printed = await partiallyPaid();
       path = join(folder, `receipt-${paper}.pdf`);
-      await engine.print(`/invoices/${invoiceId}/payments/${paymentId}/receipt`, receiptNumber, path);
+      await engine.print(`/invoices/${printed.invoiceId}/payments/${printed.paymentId}/receipt`, printed.receiptNumber, path);
     }, 120_000);
 
     test('is one page of its paper', () => {
@@ -79,7 +87,7 @@ export function receiptPrintTests(engine: PrintEngine): void {
 
     test('states its number, the amount in figures and words, the invoice and the balance left', () => {
       // 250,000 owed, 150,000 received: 100,000 left.
-      expect(splitTokens(path, [receiptNumber, '150,000', invoiceNumber, '100,000', 'CHQ-778'])).toEqual([]);
+      expect(splitTokens(path, [printed.receiptNumber, '150,000', printed.invoiceNumber, '100,000', 'CHQ-778'])).toEqual([]);
       const text = pageText(path, 1).replace(/\s+/g, ' ');
       expect(text).toContain(words.en);
       expect(text).toContain('Payment Receipt');

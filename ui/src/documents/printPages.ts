@@ -101,9 +101,14 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
 
   const sheetHeightMm = (area.height ?? 0) - SHEET_SHORTFALL_MM;
   const pageRoom = receipt ? Infinity : sheetHeightMm * PX_PER_MM - SLACK_PX;
-  let starts = receipt ? [0] : paginate(units, pageRoom);
+  // A document marked one page (a payment's receipt) is never split: when it
+  // is longer than its sheet it is printed smaller to fit.
+  const onePage = paper.dataset.onePage === 'true';
+  let starts = receipt || onePage ? [0] : paginate(units, pageRoom);
   if (starts.length > 1) starts = paginate(units, pageRoom - folioHeight(measure, paper));
-  const contentHeightPx = receipt ? measure.getBoundingClientRect().height : sheetHeightMm * PX_PER_MM;
+  const measuredPx = measure.getBoundingClientRect().height;
+  const contentHeightPx = receipt ? measuredPx : sheetHeightMm * PX_PER_MM;
+  const shrink = onePage && measuredPx > pageRoom ? pageRoom / measuredPx : 1;
   measure.remove();
 
   starts.forEach((start, index) => {
@@ -111,6 +116,8 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
     const page = sheet(paper, receipt);
     page.style.setProperty('--print-page-height', receipt ? `${contentHeightPx}px` : `${sheetHeightMm}mm`);
     if (index < starts.length - 1) page.classList.add('print-page-break');
+    // Zoom rather than a transform: the page keeps its width and takes only the height it is drawn at.
+    if (shrink < 1) page.style.zoom = String(shrink);
     fillPage(page, units.slice(start, end), table);
     if (watermark) page.appendChild(watermark.cloneNode(true));
     if (starts.length > 1) page.appendChild(folio(paper, index + 1, starts.length));

@@ -77,6 +77,7 @@ export function ReceiptPage({ receipt, settings, design, language: lang }: Props
       style={styleText(paperStyle(design))}
       data-number={receipt.number}
       data-language={lang}
+      data-one-page="true"
     >
       {letterhead ? (
         <>
