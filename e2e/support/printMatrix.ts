@@ -295,8 +295,10 @@ export function printMatrixTests(engine: PrintEngine): void {
         expect(flat(pageText(printed.path, grandPage))).toContain(flat(words.en));
       }
       if (c.language !== 'en') {
-        // Read by their letters; لا is one ligature glyph whose letters some PDF writers leave out.
-        const missing = arabicWordsOf(words.ar).filter((word) => word !== 'لا' && !hasArabicWord(pages[grandPage - 1], word));
+        // Read by their letters. لا, and an alif carrying tanween (دولاراً), are
+        // single ligature glyphs in Cairo that WebKit's PDF writer maps to no letters.
+        const readable = (word: string) => (engine.dropsUnmappedLigatures ? word.replace(/\u0627\u064b/g, '') : word);
+        const missing = arabicWordsOf(words.ar).filter((word) => word !== 'لا' && !hasArabicWord(pages[grandPage - 1], readable(word)));
         expect(missing).toEqual([]);
       }
     });
