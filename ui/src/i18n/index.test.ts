@@ -8,14 +8,15 @@ afterEach(() => applyLanguage('en'));
 describe('dictionaries', () => {
   // 470 keys, plus common:actions.savePdf for saving a document as a PDF file,
   // common:navigation.label naming the sidebar's navigation,
-  // common:messages.unsavedChanges for leaving an editor with unsaved changes, and
-  // invoice:document.pageOf numbering printed pages, and
-  // settings:design.show.showAmountInWords for the total in words, and
-  // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts.
-  test('English and Arabic hold the same 487 keys in the nine namespaces, in the same order', () => {
+  // common:messages.unsavedChanges for leaving an editor with unsaved changes,
+  // invoice:document.pageOf numbering printed pages,
+  // settings:design.show.showAmountInWords for the total in words,
+  // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts,
+  // and settings:design.placementKept for a stamp or signature moved back onto the paper.
+  test('English and Arabic hold the same 488 keys in the nine namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(487);
+    expect(english).toHaveLength(488);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
@@ -25,7 +26,7 @@ describe('dictionaries', () => {
       customer: 9,
       product: 11,
       reports: 13,
-      settings: 201,
+      settings: 202,
       about: 12,
       proposal: 33,
     });
