@@ -5,8 +5,16 @@
 #include "error.h"
 #include "records/money.h"
 #include "records/reports.h"
+#include "records/statements.h"
 
 namespace tallyvane {
+namespace {
+
+std::optional<std::string> optionalDate(const Args& args, const char* name) {
+    return args.has(name) ? std::optional(args.date(name)) : std::nullopt;
+}
+
+}  // namespace
 
 void registerReportOperations(OperationTable& table) {
     table.add("reportYears", [](OperationContext& ctx, const Args& args) {
@@ -20,6 +28,10 @@ void registerReportOperations(OperationTable& table) {
     });
     table.add("dashboardFigures", [](OperationContext& ctx, const Args& args) {
         return dashboardFigures(ctx.db(), args.integer("companyId"), args.date("today", todayDate()));
+    });
+    table.add("customerStatement", [](OperationContext& ctx, const Args& args) {
+        return customerStatement(ctx.db(), args.integer("customerId"), args.optionalText("currency"),
+                                 {optionalDate(args, "from"), optionalDate(args, "to")});
     });
 }
 
