@@ -5,6 +5,7 @@
 // Usage: exchange_bench export DB OUT.json
 //        exchange_bench restore DB IN.json
 //        exchange_bench import DB FILE          (company 1)
+//        exchange_bench accountant DB OUT.xlsx  (company 1, every year)
 //        exchange_bench items FILE.xlsx|FILE.csv ROWS   writes an item list
 #include <xlsxwriter.h>
 
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && mode == "restore") return call(argv[2], "restoreBackup", {{"path", argv[3]}});
     if (argc == 4 && mode == "import")
         return call(argv[2], "importItems", {{"companyId", 1}, {"fileName", argv[3]}, {"path", argv[3]}});
+    if (argc == 4 && mode == "accountant") return call(argv[2], "exportInvoicesWorkbook", {{"companyId", 1}, {"path", argv[3]}});
     if (argc == 4 && mode == "items") return writeItems(argv[2], std::stoi(argv[3]));
-    std::cerr << "usage: exchange_bench export|restore DB FILE.json | import DB FILE | items FILE ROWS\n";
+    std::cerr << "usage: exchange_bench export|restore DB FILE.json | import DB FILE | accountant DB OUT.xlsx | items FILE ROWS\n";
     return 2;
 }

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Backup export and restore beside the sqlite3 shell's own .dump and the
 # loading of that dump into a new file, and the item import of a 10,000-row
-# workbook and CSV file: wall time and peak memory of each whole process.
+# workbook and CSV file, and the accountant's workbook of company 1 beside the
+# sqlite3 shell writing the same rows as CSV: wall time and peak memory of
+# each whole process.
 # Targets: export <= 2 x dump, restore <= 2 x loading the dump, peak <= 250 MB
-# each; the 10,000-row workbook import <= 1 s.
+# each; the 10,000-row workbook import <= 1 s; the accountant's workbook of
+# 100,000 invoices <= 5 s and <= 250 MB (company 1 holds half of the
+# generated invoices: generate 200,000 for that).
 #
 # Usage: bench/exchange_bench.sh [build=build] [invoices=100000]
 #        bench/exchange_bench.sh --smoke [build]   (tiny data, checks that every step runs)
@@ -65,3 +69,11 @@ report "importItems xlsx $rows" "$(measure "$build/bench/exchange_bench" import 
 grep -q "items $rows, errors 0" "$work/out" || { cat "$work/out" >&2; exit 1; }
 report "importItems csv $rows" "$(measure "$build/bench/exchange_bench" import "$work/invoice.db" "$work/items.csv")" "" "" "-"
 grep -q "items $rows, errors 0" "$work/out" || { cat "$work/out" >&2; exit 1; }
+
+accountant_csv="SELECT i.invoice_number, i.invoice_date, i.due_date, c.name, c.name_ar, c.tax_number, i.currency, i.subtotal, i.discount, i.tax_rate, i.tax, i.total, i.paid, i.balance, i.status, i.quotation_number FROM invoices i LEFT JOIN customers c ON c.id = i.customer_id WHERE i.company_id = 1 AND i.status <> 'draft' ORDER BY i.invoice_date, i.id;
+SELECT p.payment_date, i.invoice_number, c.name, i.currency, p.amount, p.method, p.reference FROM payments p JOIN invoices i ON i.id = p.invoice_id LEFT JOIN customers c ON c.id = i.customer_id WHERE i.company_id = 1 AND i.status <> 'cancelled' ORDER BY p.payment_date, p.id;"
+printf '%s\n' "$accountant_csv" > "$work/accountant.sql"
+csv=$(measure sh -c "sqlite3 -csv '$work/invoice.db' < '$work/accountant.sql' > '$work/accountant.csv'")
+workbook=$(measure "$build/bench/exchange_bench" accountant "$work/invoice.db" "$work/accountant.xlsx")
+echo "accountant's workbook: $(sqlite3 "$work/invoice.db" "SELECT COUNT(*) FROM invoices WHERE company_id = 1 AND status <> 'draft'") invoices, $(du -k "$work/accountant.xlsx" | cut -f1) KB"
+report "exportInvoicesWorkbook" "$workbook" "sqlite3 -csv" "$csv" "5 s"

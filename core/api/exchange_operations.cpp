@@ -9,11 +9,13 @@
 #include "api/groups.h"
 #include "api/operation_table.h"
 #include "error.h"
+#include "exchange/accountant_workbook.h"
 #include "exchange/backup_restore.h"
 #include "exchange/backup_writer.h"
 #include "exchange/file_commands.h"
 #include "exchange/item_import.h"
 #include "exchange/item_template.h"
+#include "records/money.h"
 #include "records/parties.h"
 #include "storage/connection.h"
 
@@ -108,6 +110,18 @@ void registerExchangeOperations(OperationTable& table) {
         const auto companyId = args.integer("companyId");
         const auto path = args.optionalText("path");
         const auto bytes = buildItemTemplate(templateProducts(ctx.db(), companyId));
+        if (!path) return Json{{"base64", encodeBase64(bytes)}};
+        writeBinaryFile(*path, bytes);
+        return Json();
+    });
+    table.add("exportInvoicesWorkbook", [](OperationContext& ctx, const Args& args) {
+        args.allowOnly({"companyId", "from", "to", "path", "today"});
+        const auto companyId = args.integer("companyId");
+        WorkbookPeriod period;
+        if (args.has("from")) period.from = args.date("from");
+        if (args.has("to")) period.to = args.date("to");
+        const auto path = args.optionalText("path");
+        const auto bytes = buildAccountantWorkbook(ctx.db(), companyId, period, args.date("today", todayDate()));
         if (!path) return Json{{"base64", encodeBase64(bytes)}};
         writeBinaryFile(*path, bytes);
         return Json();

@@ -1,15 +1,10 @@
 #include "exchange/item_template.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "error.h"
+#include "exchange/workbook_file.h"
 
 namespace tallyvane {
 namespace {
@@ -50,39 +45,12 @@ void writeRow(lxw_worksheet* sheet, lxw_row_t row, const std::array<const char*,
     for (lxw_col_t c = 0; c < N; ++c) worksheet_write_string(sheet, row, c, texts[c], format);
 }
 
-// A temporary path for the writer, removed with this object.
-class ScratchFile {
-public:
-    ScratchFile() {
-        const char* folder = std::getenv("TMPDIR");
-        path_ = (folder && *folder ? std::string(folder) : std::string("/tmp")) + "/tallyvane-template-XXXXXX";
-        const int fd = ::mkstemp(path_.data());
-        if (fd < 0) throw Error("Could not create a temporary file for the template");
-        ::close(fd);
-    }
-    ~ScratchFile() { ::unlink(path_.c_str()); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace
 
 std::vector<std::uint8_t> buildItemTemplate(const std::vector<TemplateProduct>& products) {
-    ScratchFile scratch;
-    lxw_workbook* book = workbook_new(scratch.path().c_str());
-    if (!book) throw Error("Could not build the template workbook");
-
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    format_set_pattern(header, LXW_PATTERN_SOLID);
-    format_set_bg_color(header, 0x0F766E);
-    format_set_font_color(header, 0xFFFFFF);
-    format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
-    format_set_text_wrap(header);
+    WorkbookFile file("the template workbook", false);
+    lxw_workbook* book = file.book();
+    lxw_format* header = addHeaderFormat(book);
     lxw_format* title = workbook_add_format(book);
     format_set_bold(title);
     format_set_font_size(title, 14);
@@ -129,12 +97,7 @@ std::vector<std::uint8_t> buildItemTemplate(const std::vector<TemplateProduct>& 
         ++row;
     }
 
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) throw Error(std::string("Could not build the template workbook: ") + lxw_strerror(closed));
-    std::ifstream file(scratch.path(), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) throw Error("Could not build the template workbook");
-    return bytes;
+    return file.finish();
 }
 
 }  // namespace tallyvane

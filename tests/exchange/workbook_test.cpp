@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 #include "api/bridge.h"
 #include "storage/database.h"
 #include "storage/migrations.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace tallyvane {
@@ -19,21 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-Outcome run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) output.append(buffer.data(), n);
-    const int status = pclose(pipe.release());
-    return {status, output};
-}
-
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+using test::quoted;
+using test::run;
+using test::Outcome;
 
 const std::string workbooks = std::string("/usr/bin/python3 ") + TALLYVANE_EXCHANGE_TESTS "/workbooks.py";
 

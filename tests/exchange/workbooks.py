@@ -5,7 +5,13 @@ openpyxl, the library most spreadsheets made by scripts come from.
   workbooks.py write DIR           writes features.xlsx into DIR
   workbooks.py check-template XLSX checks the template workbook; prints each problem
   workbooks.py same XLSX XLSX      checks that two workbooks hold the same sheets and values
+  workbooks.py accountant XLSX     prints the accountant's workbook as JSON: each sheet's values
+                                   (dates as YYYY-MM-DD) and each cell's kind, and its problems
+  workbooks.py csv FILE...         prints CSV files as JSON lists of rows
 """
+import csv
+import datetime
+import json
 import sys
 
 import openpyxl
@@ -109,6 +115,47 @@ def check_template(path):
     return problems
 
 
+def accountant(path):
+    """Values, kinds ("s" text, "n" number, "d" date) and number formats of
+    every cell, and what breaks the workbook's promises: header style, the
+    frozen header, formulas."""
+    book = openpyxl.load_workbook(path)
+    problems = []
+    sheets = {}
+    for sheet in book.worksheets:
+        if sheet.freeze_panes != "A2":
+            problems.append(f"{sheet.title} frozen at {sheet.freeze_panes!r}")
+        if sheet.row_dimensions[1].height != 36:
+            problems.append(f"{sheet.title} header height {sheet.row_dimensions[1].height!r}")
+        rows = []
+        for row in sheet.iter_rows():
+            cells = []
+            for cell in row:
+                if cell.row == 1:
+                    fill = str(cell.fill.fgColor.rgb)[-6:]
+                    if not cell.font.b or fill != "0F766E" or str(cell.font.color.rgb)[-6:] != "FFFFFF":
+                        problems.append(f"{sheet.title} {cell.coordinate} not styled as a header")
+                if cell.data_type == "f":
+                    problems.append(f"{sheet.title} {cell.coordinate} holds a formula: {cell.value!r}")
+                value = cell.value
+                if isinstance(value, datetime.datetime):
+                    value = value.date().isoformat()
+                cells.append({"v": value, "t": "d" if cell.is_date else cell.data_type, "f": cell.number_format})
+            rows.append(cells)
+        sheets[sheet.title] = rows
+    print(json.dumps({"sheets": sheets, "problems": problems}, ensure_ascii=False))
+    return []
+
+
+def csv_files(paths):
+    out = {}
+    for path in paths:
+        with open(path, newline="", encoding="utf-8") as f:
+            out[path] = list(csv.reader(f))
+    print(json.dumps(out, ensure_ascii=False))
+    return []
+
+
 def values(path):
     book = openpyxl.load_workbook(path)
     return {name: [[c.value for c in row] for row in book[name].iter_rows()] for name in book.sheetnames}
@@ -121,6 +168,10 @@ def main():
         return 0
     if command == "check-template":
         problems = check_template(args[0])
+    elif command == "accountant":
+        problems = accountant(args[0])
+    elif command == "csv":
+        problems = csv_files(args)
     elif command == "same":
         first, second = values(args[0]), values(args[1])
         problems = [] if first == second else [f"{first!r}\n!=\n{second!r}"]
