@@ -212,6 +212,71 @@ const desktop: PrintEngine = {
   },
 };
 
+describe('desktop printing of a statement of account', () => {
+  /** Shows the customer's statement of this year and prints it as the desktop's Save as PDF does. */
+  async function printStatement(name: string, language: string, design: Record<string, unknown>): Promise<string> {
+    const base = await ok<Record<string, unknown>>('defaultDesign');
+    await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...base, ...design }, defaultInvoiceLanguage: language } });
+    const year = today.slice(0, 4);
+    await driver.execute(`location.hash = '#/customers/${customerId}/statement?currency=IQD'`);
+    await waitFor('the statement', async () =>
+      (await driver.execute<boolean>(
+        `return document.querySelector('.statement[data-period="${year}-01-01 – ${year}-12-31 IQD"]') !== null
+          && !document.querySelector('.page-actions .btn-primary').disabled`,
+      )) || undefined,
+    );
+    await driver.execute(`window.printed = false; window.print = () => { window.printed = true; };
+      document.querySelector('.page-actions .btn-primary').click();`);
+    await waitFor('the printed pages', async () => (await driver.execute<boolean>('return window.printed')) || undefined);
+    const path = join(files, `${name}.pdf`);
+    await ok('printToPdf', { path });
+    return path;
+  }
+
+  test('on A4 in both languages over several pages, and on the receipt roll in Arabic on one', async () => {
+    // Forty invoices of this year, each half paid: eighty entries.
+    for (let n = 0; n < 40; n++) {
+      const invoiceId = await ok<number>('createInvoice', {
+        companyId,
+        status: 'sent',
+        draft: {
+          quotationNumber: '', invoiceDate: today, dueDate: '', customerId, currency: 'IQD', language: 'en',
+          items: [{ key: 'k', productId: null, description: 'Item', descriptionArabic: '', quantity: 1, unitPrice: 1000 }],
+          discount: 0, taxRate: 0, notes: '', notesArabic: '',
+        },
+      });
+      await ok('addPayment', { invoiceId, amount: 500, paymentDate: today, method: 'cash', reference: '', notes: '' });
+    }
+    const statement = await ok<{ closing: number; entries: Array<{ number: string }> }>('customerStatement', {
+      customerId, currency: 'IQD', from: `${today.slice(0, 4)}-01-01`, to: `${today.slice(0, 4)}-12-31`,
+    });
+
+    const a4 = await printStatement('statement-a4', 'bilingual', { paperSize: 'A4' });
+    expect(pageSizeMm(a4)).toEqual([210, 297]);
+    const pages = pageCount(a4);
+    expect(pages).toBeGreaterThanOrEqual(2);
+    const a4Pages = printedPages(a4);
+    expect(a4Pages.length).toBe(pages);
+    a4Pages.forEach((printed, index) => {
+      const words = printed.words.map((word) => word.text).join(' ');
+      expect(words).toContain(`${index + 1} of ${pages}`);
+      expect(words).toMatch(/Debit.*Credit.*Balance/);
+    });
+    const a4Text = plainText(a4).normalize('NFKC');
+    expect(a4Text).toContain('Statement of Account');
+    expect(a4Text).toContain('كشف حساب');
+    expect(a4Text).toContain(statement.entries.at(-1)!.number);
+
+    const receipt = await printStatement('statement-receipt', 'ar', { paperSize: 'receipt80' });
+    expect(pageSizeMm(receipt)[0]).toBe(80);
+    expect(pageCount(receipt)).toBe(1);
+    const receiptText = plainText(receipt).normalize('NFKC');
+    expect(receiptText).toContain('كشف حساب');
+    for (const entry of statement.entries) expect(receiptText).toContain(entry.number);
+    await ok('updateCompany', { companyId, fields: { invoiceDesign: await ok('defaultDesign') } });
+  }, 300_000);
+});
+
 describe('the printed matrix in the desktop window', () => {
   printMatrixTests(desktop);
 });

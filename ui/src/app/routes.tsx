@@ -11,6 +11,7 @@ import { ProductsScreen } from '../screens/products/ProductsScreen';
 import { ProposalsScreen } from '../screens/proposals/ProposalsScreen';
 import { ReportsScreen } from '../screens/reports/ReportsScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
+import { StatementScreen } from '../screens/statement/StatementScreen';
 import { About } from './About';
 import { matchPath } from '../state/router';
 
@@ -35,6 +36,7 @@ export const routes: Route[] = [
   { path: '/proposals/:id', render: ({ id }) => <ProposalView id={Number(id)} /> },
   { path: '/proposals/:id/edit', render: ({ id }) => <DocumentEditor key={`proposal-${id}`} kind="proposal" id={Number(id)} /> },
   { path: '/customers', render: () => <CustomersScreen /> },
+  { path: '/customers/:id/statement', render: ({ id }) => <StatementScreen key={id} customerId={Number(id)} /> },
   { path: '/products', render: () => <ProductsScreen /> },
   { path: '/reports', render: () => <ReportsScreen /> },
   { path: '/settings', render: () => <SettingsScreen /> },

@@ -5,6 +5,8 @@ import { t } from '../i18n';
 import { deleteInvoice, getInvoice, setInvoiceStatus, type InvoiceWithItems } from '../records/invoices';
 import { effectiveStatus, todayDate, type InvoiceStatus } from '../records/money';
 import { listPayments, type Payment } from '../records/payments';
+import { statementPath } from '../records/statements';
+import { navigate } from '../state/router';
 import { Button } from '../ui/Button';
 import { Page } from '../ui/Page';
 import { StatusBadge } from '../ui/StatusBadge';
@@ -76,6 +78,11 @@ export function InvoiceView({ id }: { id: number }) {
               ) : (
                 <Button variant="danger" icon="ban" disabled={busy} onClick={() => changeStatus('cancelled')}>
                   {t('invoice:cancelInvoice')}
+                </Button>
+              )}
+              {invoice.customerId !== null && (
+                <Button icon="statement" onClick={() => navigate(statementPath(invoice.customerId!, invoice.currency))}>
+                  {t('statement:customerAction')}
                 </Button>
               )}
               <Button variant="danger" icon="trash" onClick={remove}>

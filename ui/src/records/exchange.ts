@@ -4,6 +4,7 @@
 import { call } from '../platform/bridge';
 import { base64Blob, fileBase64, pickFile, saveFile, type PickedFile } from '../platform/files';
 import { todayDate } from './money';
+import type { Period } from './period';
 
 export type ImportErrorReason = 'noDescription' | 'badQuantity' | 'badPrice';
 
@@ -95,4 +96,31 @@ export async function pickBackup(): Promise<BackupSource | null> {
   const picked: PickedFile | null = await pickFile(backupFilter);
   if (!picked) return null;
   return 'path' in picked ? picked : { text: await picked.file.text() };
+}
+
+/** Writes the accountant's workbook of the company's period at `path`, or gives its bytes as base64 without one. */
+export function exportInvoicesWorkbook(companyId: number, period: Period, path: string): Promise<null>;
+export function exportInvoicesWorkbook(companyId: number, period: Period): Promise<{ base64: string }>;
+export function exportInvoicesWorkbook(companyId: number, period: Period, path?: string): Promise<{ base64: string } | null> {
+  return call('exportInvoicesWorkbook', {
+    companyId,
+    ...(period.from ? { from: period.from } : {}),
+    ...(period.to ? { to: period.to } : {}),
+    ...(path === undefined ? {} : { path }),
+  });
+}
+
+/** "invoices-2025-01-01-2025-12-31.xlsx"; an open end reads "all". */
+export const invoicesWorkbookName = (period: Period) => `invoices-${period.from ?? 'all'}-${period.to ?? 'all'}.xlsx`;
+
+/** Asks where to save and writes the accountant's workbook there; false when the user cancelled. */
+export function saveInvoicesWorkbook(companyId: number, period: Period): Promise<boolean> {
+  return saveFile({
+    defaultName: invoicesWorkbookName(period),
+    filter: { name: 'Excel', extensions: ['xlsx'] },
+    writeTo: async (path) => {
+      await exportInvoicesWorkbook(companyId, period, path);
+    },
+    contents: async () => base64Blob((await exportInvoicesWorkbook(companyId, period)).base64, xlsxType),
+  });
 }

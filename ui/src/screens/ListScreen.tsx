@@ -11,7 +11,7 @@ import { Page } from '../ui/Page';
 import { PaginationBar } from '../ui/PaginationBar';
 import { SearchBox } from '../ui/SearchBox';
 import { deleteRow, type RowDeletion } from './deleteRow';
-import { rowActions } from './rowActions';
+import { rowActions, type RowAction } from './rowActions';
 import { useListQuery } from './useListQuery';
 
 /** The texts of a list screen that name its kind of record. */
@@ -50,6 +50,8 @@ interface Props<Row extends { id: number }, Status extends string> {
   deletion: RowDeletion<Row>;
   opening: Opening<Row>;
   statusFilter?: StatusFilter<Status>;
+  /** Buttons of the list's own before each row's edit and delete. */
+  actions?: readonly RowAction<Row>[];
 }
 
 /**
@@ -64,6 +66,7 @@ export function ListScreen<Row extends { id: number }, Status extends string = n
   deletion,
   opening,
   statusFilter,
+  actions,
 }: Props<Row, Status>) {
   const [search, setSearch] = useState('');
   const [status, setStatus] = useState<Status | ''>('');
@@ -117,7 +120,7 @@ export function ListScreen<Row extends { id: number }, Status extends string = n
             <p class="no-results muted">{t('common:messages.noResults')}</p>
           ) : (
             <DataTable
-              columns={[...columns, rowActions(edit, (row) => void remove(row), editable)]}
+              columns={[...columns, rowActions(edit, (row) => void remove(row), editable, actions)]}
               rows={result.rows}
               rowKey={(row) => row.id}
               onRowClick={show}

@@ -1,18 +1,36 @@
 import { t } from '../i18n';
 import type { Column } from '../ui/DataTable';
 import { Button } from '../ui/Button';
+import type { IconName } from '../ui/Icon';
+
+/** A button of a row of its own kind, before edit and delete. */
+export interface RowAction<Row> {
+  icon: IconName;
+  label: string;
+  run(row: Row): void;
+}
 
 /**
- * The last column of a list: edit and delete buttons that leave the row's own click alone.
- * Rows that `editable` refuses have no edit button.
+ * The last column of a list: the list's own actions, then edit and delete buttons, all leaving
+ * the row's own click alone. Rows that `editable` refuses have no edit button.
  */
-export function rowActions<Row>(onEdit: (row: Row) => void, onDelete: (row: Row) => void, editable?: (row: Row) => boolean): Column<Row> {
+export function rowActions<Row>(
+  onEdit: (row: Row) => void,
+  onDelete: (row: Row) => void,
+  editable?: (row: Row) => boolean,
+  extra: readonly RowAction<Row>[] = [],
+): Column<Row> {
   return {
     key: 'actions',
     header: '',
     class: 'actions-cell',
     render: (row) => (
       <div class="row-actions" onClick={(event) => event.stopPropagation()}>
+        {extra.map((action) => (
+          <Button key={action.label} variant="ghost" size="sm" icon={action.icon} title={action.label} aria-label={action.label} onClick={() => action.run(row)}>
+            <span class="btn-label">{action.label}</span>
+          </Button>
+        ))}
         {(editable?.(row) ?? true) && (
           <Button variant="ghost" size="sm" icon="edit" title={t('common:actions.edit')} aria-label={t('common:actions.edit')} onClick={() => onEdit(row)}>
             <span class="btn-label">{t('common:actions.edit')}</span>

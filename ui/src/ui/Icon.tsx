@@ -21,6 +21,7 @@ const paths = {
   first: 'M17 18l-6-6 6-6M7 6v12',
   last: 'M7 18l6-6-6-6M17 6v12',
   money: 'M3 6h18v12H3V6Zm9 9a3 3 0 1 0 0-6 3 3 0 0 0 0 6ZM6 9v.01M18 15v.01',
+  statement: 'M5 3h14v18H5V3Zm3 5h8M8 12h8M8 16h5',
   clock: 'M12 7v5l3 2m6-2a9 9 0 1 1-18 0 9 9 0 0 1 18 0Z',
   check: 'm5 12 5 5L20 7',
   send: 'M22 2 11 13M22 2l-7 20-4-9-9-4 20-7Z',

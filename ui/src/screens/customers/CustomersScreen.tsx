@@ -3,6 +3,8 @@ import { deleteCustomer, queryCustomers, type CustomerListItem as Customer } fro
 import type { Column } from '../../ui/DataTable';
 import type { RowDeletion } from '../deleteRow';
 import { ListScreen } from '../ListScreen';
+import { navigate } from '../../state/router';
+import { statementPath } from '../../records/statements';
 import { CustomerDialog } from './CustomerDialog';
 
 // A customer named by any invoice or proposal stays; the list knows only about invoices, the core knows both.
@@ -34,6 +36,7 @@ export function CustomersScreen() {
       }}
       columns={columns}
       deletion={deletion}
+      actions={[{ icon: 'statement', label: t('statement:action'), run: (customer) => navigate(statementPath(customer.id)) }]}
       opening={{ dialog: (customer, close, saved) => <CustomerDialog customer={customer} onClose={close} onSaved={saved} /> }}
     />
   );
