@@ -23,6 +23,7 @@ node bench/list_screens.mjs --smoke
 node bench/design_editor.mjs --smoke
 node bench/print_layout.mjs --smoke
 node bench/invoice_editor.mjs --smoke
+node bench/statement_screen.mjs --smoke
 
 echo "== Desktop tests (the real window under Xvfb)"
 (cd e2e && node_modules/.bin/vitest run desktop/)
