@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "api/bridge.h"
+#include "records/money.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -142,7 +143,7 @@ TEST_F(AccountantWorkbookTest, TheTotalsEqualTheReportsOfTheSameYearInOpenpyxlAn
 
     const auto converted = dir / "csv";
     const auto conversion = run("soffice --headless --norestore -env:UserInstallation=file://" + (dir / "profile").string() +
-                                " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
+                                " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1'"
                                 " --outdir " + quoted(converted) + " " + quoted(path));
     const auto csvTotals = converted / "accounts-2025-Totals.csv";
     ASSERT_TRUE(std::filesystem::exists(csvTotals)) << conversion.output;
@@ -154,7 +155,10 @@ TEST_F(AccountantWorkbookTest, TheTotalsEqualTheReportsOfTheSameYearInOpenpyxlAn
 
     for (std::size_t row = 1; row <= 2; ++row) {
         const std::string currency = totals[row][0]["v"];
-        const json report = reportTotals(2025, currency);
+        // The figures as the reports screen shows them: its sums rounded to the currency's decimals.
+        json report = reportTotals(2025, currency);
+        for (const char* figure : {"invoiced", "collected", "outstanding"})
+            report[figure] = roundMoney(report[figure].get<double>(), currency);
         const int decimals = currency == "IQD" ? 0 : 2;
         const auto shown = [&](double amount) {
             char text[64];
@@ -176,7 +180,7 @@ TEST_F(AccountantWorkbookTest, TheTotalsEqualTheReportsOfTheSameYearInOpenpyxlAn
     }
     EXPECT_EQ(totals[2][2]["v"], 150) << "the tax of the counted USD invoices";
 
-    // LibreOffice shows the texts as they are: the Arabic whole, the formula-like name as text.
+    // LibreOffice shows the amounts with their decimals and the texts as they are: the Arabic whole, the formula-like name as text.
     const json& csvInvoices = csv[(converted / "accounts-2025-Invoices.csv").string()];
     EXPECT_EQ(csvInvoices[1][4], longArabic);
     EXPECT_EQ(csvInvoices[2][3], "=HYPERLINK(\"http://x\",\"y\")");
