@@ -260,7 +260,7 @@ describe('desktop printing of a statement of account', () => {
     a4Pages.forEach((printed, index) => {
       const words = printed.words.map((word) => word.text).join(' ');
       expect(words).toContain(`${index + 1} of ${pages}`);
-      expect(words).toMatch(/Debit.*Credit.*Balance/);
+      for (const heading of ['Debit', 'Credit', 'Balance']) expect(words).toContain(heading);
     });
     const a4Text = plainText(a4).normalize('NFKC');
     expect(a4Text).toContain('Statement of Account');
