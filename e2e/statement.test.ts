@@ -149,8 +149,8 @@ describe('the statement of account', () => {
 });
 
 describe('the printed statement', () => {
-  test('on A4 in both languages: the title, the customer, the table header on every page and "Page n of m"', async () => {
-    await design({ paperSize: 'A4' });
+  test('on A4 in both languages: the title, the customer, the table header on every page, "Page n of m" and the closing balance in words', async () => {
+    await design({ paperSize: 'A4', showAmountInWords: true });
     await openStatement();
     await page.getByLabel('Print language').selectOption('bilingual');
     const expected = await statement();
@@ -168,6 +168,8 @@ describe('the printed statement', () => {
     expect(all).toContain('Mesopotamia Industrial Distribution and Logistics Company');
     expect(all).toContain(expected.entries.at(-1)!.number);
     expect(all).toContain(`${expected.closing.toLocaleString('en-US')}.00`);
+    // The closing balance in words, as the design asks.
+    expect(all).toMatch(/thirty-five US\s+dollars only/);
     // MuPDF runs the title's last word into the company's name beside it; the other words stand alone.
     expect(mupdfArabicWords(path)).toEqual(expect.arrayContaining(['كشف', 'الرصيد', 'الختامي', 'مدين', 'دائن', 'الرافدين']));
   });

@@ -276,7 +276,7 @@ export function PoweredBy({ lang }: { lang: DocumentLanguage }) {
 }
 
 /** A design text pair, each side falling back to the default caption when empty. */
-export function fallbackCaption(en: string, ar: string, fallback: Caption): Caption {
+function fallbackCaption(en: string, ar: string, fallback: Caption): Caption {
   return { en: en || fallback.en, ar: ar || fallback.ar };
 }
 

@@ -12,23 +12,26 @@ describe('dictionaries', () => {
   // invoice:document.pageOf numbering printed pages,
   // settings:design.show.showAmountInWords for the total in words,
   // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts,
-  // and settings:design.placementKept for a stamp or signature moved back onto the paper.
-  test('English and Arabic hold the same 488 keys in the nine namespaces, in the same order', () => {
+  // settings:design.placementKept for a stamp or signature moved back onto the paper,
+  // the 10 of common:period for choosing a period, the 36 of the statement namespace for
+  // statements of account, and 5 of settings:backup for the accountant's workbook.
+  test('English and Arabic hold the same 539 keys in the ten namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(488);
+    expect(english).toHaveLength(539);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
-      common: 58,
+      common: 68,
       dashboard: 14,
       invoice: 136,
       customer: 9,
       product: 11,
       reports: 13,
-      settings: 202,
+      settings: 207,
       about: 12,
       proposal: 33,
+      statement: 36,
     });
   });
 

@@ -9,10 +9,10 @@ import { isReceiptPaper, paperStyle, type InvoiceDesign } from '../../records/de
 import { formatAmount, formatDate, formatMoney } from '../../records/money';
 import type { Statement, StatementEntry } from '../../records/statements';
 import { documentCaption, type Caption } from '../captions';
-import { CompanyBlock, ContactFooter, fallbackCaption, Letterhead, type PageCompany } from '../DocumentPage';
+import { AmountInWords } from '../AmountInWords';
+import { CompanyBlock, ContactFooter, FooterLine, Letterhead, PoweredBy, type PageCompany } from '../DocumentPage';
 import { styleText } from '../paper';
 import { InlineCaption, Keep, Ltr, Num, StackedCaption, ValuePair, type DocumentLanguage } from '../textForms';
-import poweredByBadge from '../../../assets/powered-by-zephrane.png';
 import './statementPage.css';
 
 type StatementCaptionKey = KeysOf<'statement', 'document'>;
@@ -141,23 +141,15 @@ export function StatementPage({ statement, settings, design, language: lang, tod
           <TotalLine lang={lang} caption={caption('invoiced')} amount={money(statement.invoiced)} />
           <TotalLine lang={lang} caption={caption('paid')} amount={money(statement.paid)} />
           <TotalLine lang={lang} class="grand" caption={caption('closing')} amount={money(statement.closing)} />
+          {design.showAmountInWords && <AmountInWords amount={statement.closing} currency={currency} lang={lang} />}
         </div>
       </div>
 
-      {design.showFooter && (
-        <div class="doc-footer">
-          <InlineCaption lang={lang} caption={fallbackCaption(design.footer, design.footerArabic, documentCaption('thankYou'))} />
-        </div>
-      )}
+      <FooterLine design={design} lang={lang} />
 
       {letterhead && <ContactFooter settings={settings} design={design} />}
 
-      <div class="doc-powered-by">
-        <span>
-          <InlineCaption lang={lang} caption={documentCaption('poweredBy')} />
-        </span>
-        <img src={poweredByBadge} alt="ZEPHRANE" />
-      </div>
+      <PoweredBy lang={lang} />
     </article>
   );
 }
