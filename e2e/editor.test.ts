@@ -218,33 +218,33 @@ describe('the invoice editor', () => {
     await expect.poll(() => shownTotal('balance')).toBe(formatMoney(60, 'USD', 'en'));
   });
 
-  test("a stored invoice opens with its customer chosen while the company's customers are still being read", async () => {
-    const customerId = await addCustomer('Early Bird Trading');
-    const id = await op<number>(page, 'createInvoice', {
-      draft: draft(customerId, [{ description: 'Desk', quantity: 2, unitPrice: 30 }]),
-      companyId: 1,
-    });
+  test('the pickers search page by page: with the whole customer and product lists held unanswered, an invoice is written, saved and opened again', async () => {
+    await addCustomer('Held Lists Trading');
+    await addProduct('Held Shelf', 'رف', 12);
     let release!: () => void;
     const held = new Promise<void>((done) => (release = done));
-    const holdCustomers = async (route: Route) => {
-      if (route.request().postDataJSON()?.op === 'listCustomers') await held;
+    const holdWholeLists = async (route: Route) => {
+      if (['listCustomers', 'listProducts'].includes(route.request().postDataJSON()?.op)) await held;
       await route.continue();
     };
-    await page.route('**/bridge', holdCustomers);
-    const picker = page.getByRole('combobox', { name: 'Customer' });
+    await page.route('**/bridge', holdWholeLists);
     try {
+      await openEditor('/invoices/new');
+      await chooseCustomer(page, 'Held Lists Trading');
+      await addProductLine('held shelf');
+      await expect.poll(() => line(0).getByLabel('Description', { exact: true }).inputValue()).toBe('Held Shelf');
+      await save();
+      const id = await savedId('invoices');
+      const stored = await op<InvoiceWithItems>(page, 'getInvoice', { invoiceId: id });
+      expect(stored.customer?.name).toBe('Held Lists Trading');
+      expect(stored.items.map((item) => [item.description, item.descriptionArabic, item.unitPrice])).toEqual([['Held Shelf', 'رف', 12]]);
+
+      // A stored invoice shows its own customer, read with it.
       await openEditor(`/invoices/${id}/edit`);
-      await expect.poll(() => picker.inputValue()).toBe('Early Bird Trading');
-      expect(await line(0).getByLabel('Description', { exact: true }).inputValue()).toBe('Desk');
-      release();
-      // Once read, the others are offered too.
-      await picker.click();
-      await picker.fill('Paid Co');
-      await page.getByRole('option', { name: 'Paid Co' }).first().waitFor();
-      await picker.press('Escape');
+      await expect.poll(() => page.getByRole('combobox', { name: 'Customer' }).inputValue()).toBe('Held Lists Trading');
     } finally {
       release();
-      await page.unroute('**/bridge', holdCustomers);
+      await page.unroute('**/bridge', holdWholeLists);
     }
   });
 

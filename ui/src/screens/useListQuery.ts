@@ -1,11 +1,13 @@
-// Reads one page of a list screen from the core whenever the search, the
-// filters, the page or the page size change, or when the screen asks for a
-// fresh read. Answers that arrive after a newer request are dropped.
+// Reads one page of a list screen from the core whenever the search (once
+// typing pauses), the filters, the page or the page size change, or when the
+// screen asks for a fresh read. Answers that arrive after a newer request are
+// dropped.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { errorText } from '../platform/errorText';
 import { activeCompanyId } from '../state/settings';
 import { pageWindow, usePageRequest, type PageWindow } from '../ui/pagination';
 import { toast } from '../ui/toasts';
+import { useSettled } from '../ui/useSettled';
 import type { PageRequest, PageResult } from '../records/page';
 
 export interface ListState<Row> {
@@ -24,9 +26,10 @@ export interface ListState<Row> {
 export function useListQuery<Row>(
   query: (companyId: number, request: PageRequest) => Promise<PageResult<Row>>,
   listName: string,
-  search: string,
+  typed: string,
   filters: readonly string[] = [],
 ): ListState<Row> {
+  const search = useSettled(typed);
   const filterKey = [search, ...filters].join('|');
   const request = usePageRequest(listName, filterKey);
   const [result, setResult] = useState<PageResult<Row> | null>(null);

@@ -1,6 +1,7 @@
 // A choice among many entries (ten thousand customers) that stays instant:
 // the field filters as the user types, by the shared search rule, and the
-// list draws only the rows in view. Keyboard: Up / Down move, Enter
+// list draws only the rows in view. Entries read page by page from the core
+// are told the query and asked for more at the list's end. Keyboard: Up / Down move, Enter
 // chooses, Escape closes; Home and End jump within the list.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
@@ -33,6 +34,12 @@ interface Props<Item> {
   renderEntry?(entry: Item): ComponentChildren;
   ariaLabel?: string;
   invalid?: boolean;
+  /** The chosen entry, when it may be missing from `entries`. */
+  chosen?: Item | null;
+  /** Told each change of the query (the empty query when the list closes). */
+  onQuery?(query: string): void;
+  /** Called when the list's end comes into view. */
+  onEnd?(): void;
   class?: string;
 }
 
@@ -49,7 +56,8 @@ export function SearchPicker<Item>(props: Props<Item>) {
   const [active, setActive] = useState(0);
   const [scrollTop, setScrollTop] = useState(0);
 
-  const chosen = useMemo(() => (value === null ? null : (entries.find((entry) => entryKey(entry) === value) ?? null)), [entries, value]);
+  const found = useMemo(() => (value === null ? null : (entries.find((entry) => entryKey(entry) === value) ?? null)), [entries, value]);
+  const chosen = props.chosen !== undefined ? props.chosen : found;
   // One lower-cased text per entry, built when the entries change, not per keystroke.
   const keys = useMemo(() => entries.map((entry) => searchKey(...searchTexts(entry))), [entries]);
   const rows = useMemo<Array<Row<Item>>>(() => {
@@ -77,6 +85,8 @@ export function SearchPicker<Item>(props: Props<Item>) {
   useEffect(() => {
     if (!open && document.activeElement === input.current) input.current?.select();
   }, [open]);
+
+  useEffect(() => props.onQuery?.(query), [query]);
 
   // Keep the active row in view when the keyboard moves it.
   useEffect(() => {
@@ -124,6 +134,9 @@ export function SearchPicker<Item>(props: Props<Item>) {
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
   const last = Math.min(rows.length, first + ROWS_SHOWN + 2 * OVERSCAN);
   const optionId = (index: number) => `${listId}-${index}`;
+  useEffect(() => {
+    if (open && last >= rows.length) props.onEnd?.();
+  }, [open, last, rows.length]);
   const shown = open ? query : chosen ? label(chosen) : '';
 
   return (

@@ -1,45 +1,55 @@
-// The document's customer: searched by the customers screen's rule, with a
-// button beside it that adds a customer and chooses it.
+// The document's customer: searched through the company's customers by the
+// customers screen's rule, with a button beside it that adds a customer and
+// chooses it.
 import { useState } from 'preact/hooks';
 import { currentLanguage, t } from '../../i18n';
-import type { Customer } from '../../records/customers';
+import { getCustomer, type Customer } from '../../records/customers';
 import { displayName } from '../../records/displayName';
 import { Button } from '../../ui/Button';
 import { Field } from '../../ui/fields';
 import { SearchPicker } from '../../ui/SearchPicker';
+import { errorText } from '../../platform/errorText';
+import { toast } from '../../ui/toasts';
 import { CustomerDialog } from '../customers/CustomerDialog';
+import type { PickerPages } from './usePickerPages';
 
 interface Props {
-  customers: readonly Customer[];
-  value: number | null;
-  onChange(customerId: number | null): void;
+  customers: PickerPages<Customer>;
+  /** The chosen customer, or null for none. */
+  value: Customer | null;
+  onChange(customer: Customer | null): void;
   /** The company a customer added here joins. */
   companyId: number;
-  /** Reads the customers again, so the one just added is among them. */
-  reload(): Promise<void>;
   error?: string;
 }
 
-export function CustomerPicker({ customers, value, onChange, companyId, reload, error }: Props) {
+export function CustomerPicker({ customers, value, onChange, companyId, error }: Props) {
   const [adding, setAdding] = useState(false);
   const language = currentLanguage();
 
   const added = async (customerId: number) => {
     setAdding(false);
-    await reload();
-    onChange(customerId);
+    customers.reload();
+    try {
+      onChange(await getCustomer(customerId));
+    } catch (failure) {
+      toast.error(errorText(failure));
+    }
   };
 
   return (
     <Field label={t('invoice:customer')} error={error} group>
       <div class="picker-with-action">
         <SearchPicker
-          entries={customers}
-          value={value}
+          entries={customers.entries}
+          value={value?.id ?? null}
+          chosen={value}
+          onQuery={customers.search}
+          onEnd={customers.more}
           entryKey={(customer) => customer.id}
           label={(customer) => displayName(customer, language)}
           searchTexts={(customer) => [customer.name, customer.nameArabic, customer.email, customer.phone, customer.taxNumber]}
-          onChoose={(customer) => onChange(customer?.id ?? null)}
+          onChoose={onChange}
           placeholder={t('invoice:selectCustomer')}
           ariaLabel={t('invoice:customer')}
           clearable

@@ -30,10 +30,12 @@ export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId
       <div class="card-body grid grid-3 editor-header">
         <CustomerPicker
           customers={lists.customers}
-          value={draft.customerId}
-          onChange={(customerId) => edit({ customerId })}
+          value={draft.customerId === null ? null : lists.customer}
+          onChange={(customer) => {
+            lists.setCustomer(customer);
+            edit({ customerId: customer?.id ?? null });
+          }}
           companyId={companyId}
-          reload={lists.reloadCustomers}
           error={errors.customer}
         />
         <TextInput

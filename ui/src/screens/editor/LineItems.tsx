@@ -9,6 +9,7 @@ import { currentLanguage, t } from '../../i18n';
 import type { DraftItem } from '../../records/invoices';
 import { formatAmount, lineTotal } from '../../records/money';
 import type { Product } from '../../records/products';
+import type { PickerPages } from './usePickerPages';
 import { Button } from '../../ui/Button';
 import { DecimalField } from '../../ui/fields';
 import { SearchPicker } from '../../ui/SearchPicker';
@@ -28,7 +29,7 @@ export interface LineActions {
 interface Props {
   items: readonly DraftItem[];
   currency: string;
-  products: readonly Product[];
+  products: PickerPages<Product>;
   actions: LineActions;
   error?: string;
   /** The key of a line whose description should take the focus once drawn. */
@@ -83,11 +84,13 @@ export function LineItems({ items, currency, products, actions, error, focusKey,
         <Button icon="plus" onClick={() => actions.add()}>
           {t('invoice:addItem')}
         </Button>
-        {products.length > 0 && (
+        {products.hasAny && (
           <SearchPicker
             class="product-picker"
-            entries={products}
+            entries={products.entries}
             value={null}
+            onQuery={products.search}
+            onEnd={products.more}
             entryKey={(product) => product.id}
             label={(product) => `${(language === 'ar' && product.nameArabic) || product.name} — ${formatAmount(product.unitPrice, currency)}`}
             searchTexts={(product) => [product.name, product.nameArabic, product.description]}

@@ -1,44 +1,23 @@
-// What the editor offers to choose from, read from the document's company
-// when the editor opens: its customers and products.
-import { useEffect, useState } from 'preact/hooks';
-import { errorText } from '../../platform/errorText';
-import { listCustomers, type Customer } from '../../records/customers';
-import { listProducts, type Product } from '../../records/products';
-import { toast } from '../../ui/toasts';
+// What the editor offers to choose from in the document's company: its
+// customers and products, searched page by page through the core, and the
+// chosen customer, held as a record of its own so that it shows whether or
+// not it is among the pages read.
+import { useState } from 'preact/hooks';
+import { queryCustomers, type Customer } from '../../records/customers';
+import { queryProducts, type Product } from '../../records/products';
+import { usePickerPages, type PickerPages } from './usePickerPages';
 
 export interface CompanyLists {
-  customers: Customer[];
-  products: Product[];
-  /** Reads the customers again (after one was added). */
-  reloadCustomers(): Promise<void>;
+  customers: PickerPages<Customer>;
+  products: PickerPages<Product>;
+  /** The document's customer as last chosen; a stored document's own at first. */
+  customer: Customer | null;
+  setCustomer(customer: Customer | null): void;
 }
 
-/**
- * `known` (a stored document's customer) is offered until the company's
- * customers are read: ten thousand take a moment, and the editor is usable
- * with its customer shown before they arrive.
- */
 export function useCompanyLists(companyId: number, known: Customer | null): CompanyLists {
-  const [customers, setCustomers] = useState<Customer[]>(() => (known ? [known] : []));
-  const [products, setProducts] = useState<Product[]>([]);
-
-  useEffect(() => {
-    let current = true;
-    const report = (failure: unknown) => current && toast.error(errorText(failure));
-    listCustomers(companyId).then((rows) => current && setCustomers(rows), report);
-    listProducts(companyId).then((rows) => current && setProducts(rows), report);
-    return () => {
-      current = false;
-    };
-  }, [companyId]);
-
-  const reloadCustomers = async () => {
-    try {
-      setCustomers(await listCustomers(companyId));
-    } catch (failure) {
-      toast.error(errorText(failure));
-    }
-  };
-
-  return { customers, products, reloadCustomers };
+  const customers = usePickerPages(companyId, queryCustomers);
+  const products = usePickerPages(companyId, queryProducts);
+  const [customer, setCustomer] = useState(known);
+  return { customers, products, customer, setCustomer };
 }
