@@ -1,7 +1,7 @@
 // The invoice editor's responsiveness in Chromium against `tallyvane --serve`
 // on generate_data's database (its first company has 10,000 customers and
 // 10,000 products): opening the edit of a 50-line invoice until it can be
-// written in (and until its pickers have every customer and product), one keystroke in a line of a 200-line draft until the totals
+// written in (and until its pickers have their first pages), one keystroke in a line of a 200-line draft until the totals
 // are updated and the next frame drawn, and one keystroke in the customer
 // picker until the filtered list is drawn.
 //
@@ -38,7 +38,8 @@ await withServedApp({ build, prepare: generate }, async ({ page, origin, op, cpu
   page.setDefaultTimeout(120_000);
   const companyId = 1; // the generated company with years of data
   await op('saveSetting', { field: 'activeCompanyId', value: companyId });
-  const [customer] = await op('listCustomers', { companyId });
+  const customers = await op('queryCustomers', { companyId, search: '', page: 1, pageSize: 1 });
+  const [customer] = customers.rows;
   const stored = async (lineCount) =>
     op('createInvoice', {
       companyId,
@@ -102,8 +103,8 @@ await withServedApp({ build, prepare: generate }, async ({ page, origin, op, cpu
       );
       await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
       const usable = performance.now() - start;
-      // The pickers fill in the background (the products come after the customers); the next run
-      // starts once they have, so it does not queue behind this one's lists.
+      // The pickers read their first pages in the background (the products' shows their picker); the
+      // next run starts once they have, so it does not queue behind this one's pages.
       await benchUntil('the product picker', () => document.querySelector('.product-picker'));
       await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
       return [usable, performance.now() - start];
@@ -115,7 +116,7 @@ await withServedApp({ build, prepare: generate }, async ({ page, origin, op, cpu
     }
   }
   report('opening /invoices/:id/edit of a 50-line invoice, to a usable editor', opened, undefined);
-  report('opening /invoices/:id/edit of a 50-line invoice, until its pickers hold every customer and product', filled, undefined);
+  report('opening /invoices/:id/edit of a 50-line invoice, until its pickers hold their first pages', filled, undefined);
 
   /**
    * Presses each of `keys` in the focused field and times it in the page, from
@@ -165,7 +166,7 @@ await withServedApp({ build, prepare: generate }, async ({ page, origin, op, cpu
   await picker.click();
   await page.getByRole('listbox').waitFor();
   report(
-    `one keystroke in the customer picker (${(await op('listCustomers', { companyId })).length} customers), to the filtered list drawn`,
+    `one keystroke in the customer picker (${customers.totalAll} customers), to the filtered list drawn`,
     await timeKeys(alternate('a', 'Backspace'), '.editor-header .picker'),
     LIMITS.picker,
   );
