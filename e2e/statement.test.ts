@@ -9,7 +9,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Statement } from '../ui/src/records/statements';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
-import { mupdfArabicWords, pageCount, pageSizeMm, pageText, plainText } from './support/pdf';
+import { mupdfArabicWords, pageCount, pageSizeMm, pageText, plainText, printedPages } from './support/pdf';
 
 const year = new Date().getFullYear();
 let browser: Browser;
@@ -186,6 +186,10 @@ describe('the printed statement', () => {
       const text = plainText(path);
       for (const entry of expected.entries) expect(text).toContain(entry.number);
       expect(mupdfArabicWords(path)).toEqual(expect.arrayContaining(['كشف', 'حساب', 'الرصيد', 'الافتتاحي', 'الختامي']));
+      // Nothing runs off the roll's sides.
+      const widthPt = (pageSizeMm(path)[0] * 72) / 25.4;
+      const [roll] = printedPages(path);
+      expect(roll.words.filter((word) => word.xMin < 0 || word.xMax > widthPt).map((word) => word.text)).toEqual([]);
     } finally {
       await design({});
     }

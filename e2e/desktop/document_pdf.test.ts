@@ -218,6 +218,9 @@ describe('desktop printing of a statement of account', () => {
     const base = await ok<Record<string, unknown>>('defaultDesign');
     await ok('updateCompany', { companyId, fields: { invoiceDesign: { ...base, ...design }, defaultInvoiceLanguage: language } });
     const year = today.slice(0, 4);
+    // From another screen, so that the statement reads its company's new design.
+    await driver.execute(`location.hash = '#/about'`);
+    await waitFor('the about page', async () => (await driver.execute<boolean>("return document.querySelector('.about-layout') !== null")) || undefined);
     await driver.execute(`location.hash = '#/customers/${customerId}/statement?currency=IQD'`);
     await waitFor('the statement', async () =>
       (await driver.execute<boolean>(

@@ -13,12 +13,12 @@ describe('dictionaries', () => {
   // settings:design.show.showAmountInWords for the total in words,
   // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts,
   // settings:design.placementKept for a stamp or signature moved back onto the paper,
-  // the 10 of common:period for choosing a period, the 36 of the statement namespace for
+  // the 10 of common:period for choosing a period, the 37 of the statement namespace for
   // statements of account, and 5 of settings:backup for the accountant's workbook.
-  test('English and Arabic hold the same 539 keys in the ten namespaces, in the same order', () => {
+  test('English and Arabic hold the same 540 keys in the ten namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(539);
+    expect(english).toHaveLength(540);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
@@ -31,7 +31,7 @@ describe('dictionaries', () => {
       settings: 207,
       about: 12,
       proposal: 33,
-      statement: 36,
+      statement: 37,
     });
   });
 

@@ -107,12 +107,20 @@ export function StatementPage({ statement, settings, design, language: lang, tod
             <th>
               <StackedCaption lang={lang} caption={caption('entry')} />
             </th>
-            <th class="end">
-              <StackedCaption lang={lang} caption={caption('debit')} />
-            </th>
-            <th class="end">
-              <StackedCaption lang={lang} caption={caption('credit')} />
-            </th>
+            {receipt ? (
+              <th class="end">
+                <StackedCaption lang={lang} caption={caption('amount')} />
+              </th>
+            ) : (
+              <>
+                <th class="end">
+                  <StackedCaption lang={lang} caption={caption('debit')} />
+                </th>
+                <th class="end">
+                  <StackedCaption lang={lang} caption={caption('credit')} />
+                </th>
+              </>
+            )}
             <th class="end">
               <StackedCaption lang={lang} caption={caption('balance')} />
             </th>
@@ -125,7 +133,7 @@ export function StatementPage({ statement, settings, design, language: lang, tod
               <InlineCaption lang={lang} caption={caption('opening')} />
             </td>
             <td class="end" />
-            <td class="end" />
+            {!receipt && <td class="end" />}
             <td class="end">{amount(statement.opening)}</td>
           </tr>
           {statement.entries.map((entry) => (
@@ -203,7 +211,7 @@ interface EntryRowProps {
   amount(value: number): ComponentChildren;
 }
 
-/** An invoice or a payment: what it is and its number; on a receipt, whose date goes under it. */
+/** An invoice or a payment: what it is and its number; on a receipt, the date goes under it and one column holds the amount. */
 function EntryRow({ entry, lang, receipt, amount }: EntryRowProps) {
   const textLang = lang === 'ar' ? 'ar' : 'en';
   const method = entry.kind === 'payment' && entry.method ? methodCaption(entry.method) : null;
@@ -236,8 +244,15 @@ function EntryRow({ entry, lang, receipt, amount }: EntryRowProps) {
           </div>
         )}
       </td>
-      <td class="end">{entry.debit > 0 && amount(entry.debit)}</td>
-      <td class="end">{entry.credit > 0 && amount(entry.credit)}</td>
+      {receipt ? (
+        // An 80 mm roll has no room for two amount columns: a payment reads as a minus.
+        <td class="end">{entry.debit > 0 ? amount(entry.debit) : amount(-entry.credit)}</td>
+      ) : (
+        <>
+          <td class="end">{entry.debit > 0 && amount(entry.debit)}</td>
+          <td class="end">{entry.credit > 0 && amount(entry.credit)}</td>
+        </>
+      )}
       <td class="end">{amount(entry.balance)}</td>
     </tr>
   );
