@@ -397,6 +397,7 @@ describe('printed output', () => {
 
 /** Chromium printing the page the Print button lays out, as the print dialog would. */
 const chromium: PrintEngine = {
+  name: 'chromium',
   op: (name, args = {}) => op(page, name, args),
   evaluate: (body) => page.evaluate(`(() => { ${body} })()`),
   async print(address, paperNumber, path) {

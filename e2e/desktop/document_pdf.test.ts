@@ -196,6 +196,7 @@ describe('desktop printing of the invoice view', () => {
 
 /** The desktop window printing the page its Print button lays out, as Save as PDF does. */
 const desktop: PrintEngine = {
+  name: 'desktop',
   dropsUnmappedLigatures: true,
   op: ok,
   evaluate: (body) => driver.execute(body),

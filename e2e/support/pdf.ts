@@ -194,6 +194,34 @@ export function brokenArabicWords(pages: PrintedPage[], expected: string, letter
   );
 }
 
+/** The Latin words printed that are no word of `expected`: the pieces of a word split across lines. */
+export function brokenLatinWords(pages: PrintedPage[], expected: string): string[] {
+  // Compared in lower case: section titles print in capitals.
+  const known = new Set(expected.toLowerCase().match(/[a-z]+/g));
+  return pages.flatMap((page) =>
+    joinedOnTheirLine(page.words)
+      .flatMap((text) => text.match(/[A-Za-z]+/g) ?? [])
+      .filter((piece) => !known.has(piece.toLowerCase())),
+  );
+}
+
+/**
+ * The words' texts, a word joined to the one before it when it follows it on
+ * the same line with next to no gap: poppler cuts letter-spaced capitals
+ * where WebKit places a glyph apart (BILL as BIL L).
+ */
+function joinedOnTheirLine(words: Word[]): string[] {
+  const texts: string[] = [];
+  words.forEach((word, index) => {
+    const before = words[index - 1];
+    const height = word.yMax - word.yMin;
+    const touching = before && Math.abs(before.yMin - word.yMin) < 1 && word.xMin - before.xMax >= 0 && word.xMin - before.xMax < height * 0.15;
+    if (touching) texts[texts.length - 1] += word.text;
+    else texts.push(word.text);
+  });
+  return texts;
+}
+
 /** True when the page holds the Arabic word, in whatever order its ligatures' letters came out. */
 export function hasArabicWord(page: PrintedPage, word: string): boolean {
   return page.words.some((w) => arabicWordsOf(w.text).some((found) => letterSet(found) === letterSet(word)));

@@ -2,7 +2,7 @@
 // a small matrix (each paper, header layout and language at least once, long
 // English and Arabic names, one line and forty), written to a PDF file once
 // per case and engine, then read back with poppler's and MuPDF's tools.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -10,6 +10,7 @@ import {
   arabicWordsOf,
   blankBelowInkMm,
   brokenArabicWords,
+  brokenLatinWords,
   drawnGlyphs,
   hasArabicWord,
   isLamAlef,
@@ -27,6 +28,8 @@ import { harfBuzzShape } from './shaping';
 
 /** What the matrix needs from an engine: the operations, the page, and printing the shown invoice. */
 export interface PrintEngine {
+  /** Names the engine's PDFs where they are kept. */
+  name: string;
   op<T>(name: string, args?: Record<string, unknown>): Promise<T>;
   /** Runs a script's body in the page and gives its returned value. */
   evaluate<T>(body: string): Promise<T>;
@@ -48,18 +51,51 @@ export interface PrintCase {
   header: 'split' | 'centered' | 'letterhead';
   language: 'en' | 'ar' | 'bilingual';
   lines: number;
+  orientation?: 'portrait' | 'landscape';
+  fontSize?: 'small' | 'medium' | 'large';
+  margin?: 'narrow' | 'normal' | 'wide';
+  /** With the company's logo in the header. */
+  logo?: boolean;
+  /** Each line's price, 1,250 when not given. */
+  unitPrice?: number;
 }
 
-export const printCases: PrintCase[] = [
+const receiptCases: PrintCase[] = (['split', 'centered', 'letterhead'] as const).flatMap((header) =>
+  (['en', 'ar', 'bilingual'] as const).map((language) => ({ paper: 'receipt80' as const, header, language, lines: 1, unitPrice: 9_999_999.99 })),
+);
+
+/** The matrix CI prints: every paper, header layout and language at least once, and the cases most likely to fail. */
+const sampledCases: PrintCase[] = [
   { paper: 'A4', header: 'split', language: 'en', lines: 40 },
   { paper: 'A4', header: 'letterhead', language: 'en', lines: 1 },
   { paper: 'A5', header: 'centered', language: 'ar', lines: 40 },
   { paper: 'Letter', header: 'letterhead', language: 'bilingual', lines: 40 },
   { paper: 'receipt80', header: 'split', language: 'bilingual', lines: 1 },
   { paper: 'receipt80', header: 'centered', language: 'ar', lines: 40 },
+  { paper: 'A5', header: 'split', language: 'bilingual', lines: 40, fontSize: 'large', margin: 'wide', logo: true },
+  { paper: 'A4', header: 'split', language: 'bilingual', lines: 150 },
+  { paper: 'A5', header: 'letterhead', language: 'en', lines: 1, orientation: 'landscape' },
+  { paper: 'Letter', header: 'letterhead', language: 'ar', lines: 1 },
+  { paper: 'receipt80', header: 'letterhead', language: 'bilingual', lines: 1, unitPrice: 9_999_999.99, logo: true },
 ];
 
-export const caseName = (c: PrintCase) => `${c.paper}-${c.header}-${c.language}-${c.lines}`;
+/** Beyond the sample: every receipt layout and language, and the other lengths. Printed with PRINT_MATRIX=full. */
+const fullCases: PrintCase[] = [
+  ...sampledCases,
+  ...receiptCases,
+  { paper: 'A4', header: 'split', language: 'bilingual', lines: 40 },
+  { paper: 'A4', header: 'centered', language: 'bilingual', lines: 12 },
+  { paper: 'A5', header: 'split', language: 'ar', lines: 3, orientation: 'landscape' },
+  { paper: 'Letter', header: 'split', language: 'en', lines: 3, orientation: 'landscape', fontSize: 'large' },
+  { paper: 'A4', header: 'letterhead', language: 'bilingual', lines: 150, margin: 'narrow', fontSize: 'small' },
+];
+
+export const printCases: PrintCase[] = process.env.PRINT_MATRIX === 'full' ? fullCases : sampledCases;
+
+export const caseName = (c: PrintCase) =>
+  [c.paper, c.orientation, c.header, c.language, c.lines, c.fontSize, c.margin, c.logo && 'logo', c.unitPrice && 'wide-amounts']
+    .filter(Boolean)
+    .join('-');
 
 export const fixture = {
   company: {
@@ -120,6 +156,8 @@ export const fixture = {
 export interface PrintedCase {
   path: string;
   invoiceNumber: string;
+  /** The pages the layout planned. */
+  plannedPages: number;
   /** The text of the printed pages as laid out in the page (for the words the PDF must hold). */
   laidOutText: string;
   /** CSS px of the table's text, as the page computes it. */
@@ -150,8 +188,17 @@ export async function printCase(
   c: PrintCase,
 ): Promise<PrintedCase> {
   const base = await engine.op<Record<string, unknown>>('defaultDesign');
-  const invoiceDesign = { ...base, ...fixture.design, paperSize: c.paper, headerLayout: c.header };
-  await engine.op('updateCompany', { companyId: matrix.companyId, fields: { invoiceDesign } });
+  const invoiceDesign = {
+    ...base,
+    ...fixture.design,
+    paperSize: c.paper,
+    headerLayout: c.header,
+    orientation: c.orientation ?? 'portrait',
+    fontSize: c.fontSize ?? 'medium',
+    margin: c.margin ?? 'normal',
+  };
+  const logo = c.logo ? await engine.evaluate<string>(logoScript) : '';
+  await engine.op('updateCompany', { companyId: matrix.companyId, fields: { invoiceDesign, logo } });
   const id = await engine.op<number>('createInvoice', {
     companyId: matrix.companyId,
     status: 'draft',
@@ -168,7 +215,7 @@ export async function printCase(
         description: `Item ${i + 1} industrial distribution equipment`,
         descriptionArabic: 'معدات توزيع صناعية للمستودعات',
         quantity: 2,
-        unitPrice: fixture.unitPrice,
+        unitPrice: c.unitPrice ?? fixture.unitPrice,
       })),
       discount: 100,
       taxRate: 5,
@@ -179,14 +226,25 @@ export async function printCase(
   const { invoiceNumber } = await engine.op<{ invoiceNumber: string }>('getInvoice', { invoiceId: id });
   const path = join(matrix.folder, `${caseName(c)}.pdf`);
   await engine.print(`/invoices/${id}`, invoiceNumber, path);
+  // PRINT_MATRIX_OUT keeps a copy of every PDF, to look at its pages.
+  if (process.env.PRINT_MATRIX_OUT) copyFileSync(path, join(process.env.PRINT_MATRIX_OUT, `${engine.name}-${caseName(c)}.pdf`));
   // Text node by text node: a cell's text must not run into the next cell's.
   const laidOutText = await engine.evaluate<string>(`const walk = document.createTreeWalker(document.getElementById('print-pages'), NodeFilter.SHOW_TEXT);
     const parts = []; while (walk.nextNode()) parts.push(walk.currentNode.data); return parts.join(' ');`);
   const cellFontPx = await engine.evaluate<number>(
     "return parseFloat(getComputedStyle(document.querySelector('.doc-items td')).fontSize)",
   );
-  return { path, invoiceNumber, laidOutText, cellFontPx };
+  const plannedPages = await engine.evaluate<number>("return document.querySelectorAll('#print-pages > .print-page').length");
+  return { path, invoiceNumber, plannedPages, laidOutText, cellFontPx };
 }
+
+/** A 320 × 160 logo, wider than high as most are, drawn on the page's canvas. */
+const logoScript = `const canvas = document.createElement('canvas');
+  [canvas.width, canvas.height] = [320, 160];
+  const context = canvas.getContext('2d');
+  context.fillStyle = '#0f766e';
+  context.fillRect(10, 10, 300, 140);
+  return canvas.toDataURL('image/png');`;
 
 const money = (amount: number) => amount.toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 const englishDate = (offset: number) =>
@@ -194,10 +252,10 @@ const englishDate = (offset: number) =>
     new Date(`${isoDay(offset)}T00:00:00Z`),
   );
 
-/** The amounts of a case's invoice: 2 × 1,250 a line, 100 off, 5 % tax. */
-function amounts(lines: number) {
-  const subtotal = lines * 2 * fixture.unitPrice;
-  const tax = (subtotal - 100) * 0.05;
+/** The amounts of a case's invoice: 2 × the price a line, 100 off, 5 % tax. */
+function amounts(c: PrintCase) {
+  const subtotal = Math.round(c.lines * 2 * (c.unitPrice ?? fixture.unitPrice) * 100) / 100;
+  const tax = Math.round((subtotal - 100) * 5) / 100;
   return { subtotal: money(subtotal), grand: money(subtotal - 100 + tax) };
 }
 
@@ -258,13 +316,18 @@ export function printMatrixTests(engine: PrintEngine): void {
       pages = printedPages(printed.path);
     }, 120_000);
 
+    test('the engine prints exactly the pages the layout planned', () => {
+      expect(pages).toHaveLength(printed.plannedPages);
+    });
+
     test('amounts, numbers, dates, phones and codes are searchable, each whole on one line', () => {
-      const { subtotal, grand } = amounts(c.lines);
+      const { subtotal, grand } = amounts(c);
       const tokens = [printed.invoiceNumber, 'QT-2026-0042', fixture.customer.phone, fixture.customer.taxNumber, grand, subtotal];
       if (c.header !== 'letterhead') tokens.push(fixture.company.phone, fixture.company.taxNumber);
-      if (latin) tokens.push(englishDate(0), englishDate(30));
-      // A receipt may put the currency on its own line, never a figure's digits.
-      tokens.push(c.paper === 'receipt80' || !latin ? money(fixture.unitPrice) : `USD ${money(fixture.unitPrice)}`);
+      if (latin) tokens.push(englishDate(0), englishDate(30), 'Tax (5%)');
+      // The currency stays on the line of its amount.
+      const price = money(c.unitPrice ?? fixture.unitPrice);
+      tokens.push(latin ? `USD ${price}` : price);
       expect(splitTokens(printed.path, tokens)).toEqual([]);
     });
 
@@ -286,9 +349,10 @@ export function printMatrixTests(engine: PrintEngine): void {
       expect(brokenArabicWords(pages, printed.laidOutText, engine.dropsUnmappedLigatures)).toEqual([]);
     });
 
-    test('the total is written out in words in the page\'s languages, on the page of the grand total', () => {
-      const words = fixture.totalInWords[c.lines];
-      const grandPage = pageOf(pages, amounts(c.lines).grand);
+    const inWords = c.unitPrice === undefined ? fixture.totalInWords[c.lines] : undefined;
+    test.runIf(inWords !== undefined)('the total is written out in words in the page\'s languages, on the page of the grand total', () => {
+      const words = inWords!;
+      const grandPage = pageOf(pages, amounts(c).grand);
       if (latin) {
         // Lines joined again; poppler drops the hyphen of a line broken after one.
         const flat = (text: string) => text.replace(/-\s*/g, '').replace(/\s+/g, ' ');
@@ -303,10 +367,19 @@ export function printMatrixTests(engine: PrintEngine): void {
       }
     });
 
-    test.runIf(latin)('the text prints at true size', () => {
-      const word = pages[0].words.find((w) => w.text === 'Item')!;
-      // poppler boxes a word by Inter's ascent and descent, 1.2109 em.
-      expect((word.yMax - word.yMin) / 1.2109).toBeCloseTo(printed.cellFontPx * 0.75, 1);
+    test.runIf(latin)('no English word is broken across lines', () => {
+      expect(brokenLatinWords(pages, printed.laidOutText)).toEqual([]);
+    });
+
+    test.runIf(latin)('the text prints at true size, nothing shrunk to fit', () => {
+      // The document number in the details (the topmost: the page's foot has
+      // it too), set in Inter at the paper's text size; poppler boxes a word
+      // by Inter's ascent and descent, 1.2109 em.
+      const numbers = pages[0].words.filter((w) => w.text === printed.invoiceNumber);
+      const word = numbers.reduce((top, w) => (w.yMin < top.yMin ? w : top));
+      // Within 2 %: engines round text sizes a little; a page shrunk to fit was 5–7 % smaller.
+      expect((word.yMax - word.yMin) / 1.2109 / (printed.cellFontPx * 0.75)).toBeGreaterThan(0.98);
+      expect((word.yMax - word.yMin) / 1.2109 / (printed.cellFontPx * 0.75)).toBeLessThan(1.02);
     });
 
     test('the watermark is in the middle of every page and nothing prints in the margins', () => {
@@ -321,7 +394,16 @@ export function printMatrixTests(engine: PrintEngine): void {
         expect(pageSizeMm(printed.path)[0]).toBe(80);
         expect(blankBelowInkMm(printed.path)).toBeLessThanOrEqual(8);
       });
-    } else if (c.lines > 1) {
+    } else if (c.lines <= 3) {
+      test('a short document wastes no page: one page on a portrait sheet at medium text; elsewhere the head never alone', () => {
+        if (!c.orientation && (c.fontSize ?? 'medium') === 'medium') expect(pages).toHaveLength(1);
+        expect(pageOf(pages, fixture.customer.email)).toBe(1);
+        // The totals come with the row before them.
+        const { grand } = amounts(c);
+        const row = latin ? pageOf(pages, 'Item') : pages.findIndex((page) => hasArabicWord(page, 'للمستودعات')) + 1;
+        expect(row).toBe(pageOf(pages, grand));
+      });
+    } else if (c.lines > 3) {
       test('every page has the table header, the document number and "Page n of m"; blocks stay whole', () => {
         expect(pages.length).toBeGreaterThan(1);
         pages.forEach((page, index) => {
@@ -329,10 +411,14 @@ export function printMatrixTests(engine: PrintEngine): void {
           expect(text).toContain(printed.invoiceNumber);
           if (latin) expect(text).toContain(`Page ${index + 1} of ${pages.length}`);
           else expect(hasArabicWord(page, 'صفحة') && text.includes(String(pages.length))).toBe(true);
-          // The header of the items table, so no page holds only the footer either.
-          expect(latin ? page.words.some((w) => w.text === 'Description') : hasArabicWord(page, 'الوصف')).toBe(true);
+          // The header of the items table on every page holding rows (all
+          // but a first taken by a tall header, and a last holding what
+          // follows the totals).
+          const rows = page.words.some((w) => w.text === 'Item') || hasArabicWord(page, 'للمستودعات');
+          const header = latin ? page.words.some((w) => w.text === 'Description') : hasArabicWord(page, 'الوصف');
+          if (rows) expect(header).toBe(true);
         });
-        const { subtotal, grand } = amounts(c.lines);
+        const { subtotal, grand } = amounts(c);
         // Totals, and the sign-off under them, on one page; the party whole.
         expect(pageOf(pages, subtotal)).toBe(pageOf(pages, grand));
         const signer = latin ? pageOf(pages, 'Hassan') : pages.findIndex((page) => hasArabicWord(page, 'التوقيع')) + 1;

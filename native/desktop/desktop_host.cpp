@@ -151,8 +151,10 @@ std::string printShim() {
 // points, so a CSS px prints as 0.8 pt where CSS means 0.75 pt: documents came
 // out 6.7 % too large and a receipt no longer fitted the page measured for it.
 // A print-only zoom restores true sizes. (The print settings' scale would
-// narrow the layout but not the height WebKit breaks lines at.)
-constexpr const char* printScaleStyle = "@media print { html { zoom: 0.9375; } }";
+// narrow the layout but not the height WebKit breaks lines at.) The page
+// reads the zoom from --print-zoom to measure its printed pages at it: lines
+// round to other heights under it than on screen.
+constexpr const char* printScaleStyle = ":root { --print-zoom: 0.9375; } @media print { html { zoom: 0.9375; } }";
 
 gboolean onPrintRule(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply*, gpointer data) {
     auto* host = static_cast<DesktopHost*>(data);

@@ -106,10 +106,21 @@ describe('the paper element', () => {
       'table-filled',
       'paper-receipt',
       'paper-letterhead',
+      'items-listed',
     ]);
     expect(paper.style.getPropertyValue('--paper-accent')).toBe('#0f766e');
     expect(paper.style.width).toBe('80mm');
     expect(paper.style.minHeight).toBe('');
+  });
+
+  test.each([
+    ['a roll', { paperSize: 'receipt80' }, true],
+    ['A5 with wide margins and large text', { paperSize: 'A5', margin: 'wide', fontSize: 'large' }, true],
+    ['A5 at medium text', { paperSize: 'A5' }, false],
+    ['A4 at large text', { paperSize: 'A4', fontSize: 'large' }, false],
+  ] as const)('the items of %s are listed rather than tabled: %s', (_, fields, listed) => {
+    const paper = page({ language: 'en', design: design(fields) });
+    expect(paper.classList.contains('items-listed')).toBe(listed);
   });
 
   test('the interface language does not change the captions', () => {
@@ -338,12 +349,12 @@ describe('totals and notes', () => {
     [
       'the discount with a minus sign and the tax with its rate',
       { discount: 20, taxRate: 7.5, tax: 21, total: 301 },
-      ['SubtotalUSD\u00a0300.00', 'Discount\u2212USD\u00a020.00', 'Tax (7.5%)USD\u00a021.00', 'TotalUSD\u00a0301.00'],
+      ['SubtotalUSD\u00a0300.00', 'Discount\u2212USD\u00a020.00', 'Tax\u00a0(7.5%)USD\u00a021.00', 'TotalUSD\u00a0301.00'],
     ],
     [
       'a tax line for a rate on a zero subtotal',
       { subtotal: 0, taxRate: 5, tax: 0, total: 0, items: [] },
-      ['SubtotalUSD\u00a00.00', 'Tax (5%)USD\u00a00.00', 'TotalUSD\u00a00.00'],
+      ['SubtotalUSD\u00a00.00', 'Tax\u00a0(5%)USD\u00a00.00', 'TotalUSD\u00a00.00'],
     ],
   ])('an invoice shows %s', (_, overrides, expected) => {
     expect(lines(page({ language: 'en', invoice: invoice(overrides) }))).toEqual(expected);

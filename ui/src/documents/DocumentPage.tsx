@@ -32,7 +32,7 @@ import { FreeStamp } from './placement/FreeStamp';
 import { ATTACHED_STAMP_ROTATION, withinContentWidth } from './placement/geometry';
 import { detachedStampBox } from './placement/measure';
 import { SignoffGroup } from './placement/SignoffGroup';
-import { styleText } from './paper';
+import { listsItems, styleText } from './paper';
 import './documentPage.css';
 
 export type DocumentKind = 'invoice' | 'proposal';
@@ -145,6 +145,7 @@ export function DocumentPage(props: DocumentPageProps) {
     `table-${design.tableStyle}`,
     receipt && 'paper-receipt',
     letterhead && 'paper-letterhead',
+    listsItems(design) && 'items-listed',
   ]
     .filter(Boolean)
     .join(' ');
@@ -226,7 +227,7 @@ export function DocumentPage(props: DocumentPageProps) {
             <TotalLine
               lang={lang}
               caption={caption('tax')}
-              suffix={` (${formatQuantity(invoice.taxRate)}%)`}
+              suffix={`\u00a0(${formatQuantity(invoice.taxRate)}%)`}
               amount={money(invoice.tax)}
             />
           )}
@@ -487,7 +488,7 @@ function TotalLine({ lang, caption: label, amount, suffix, class: extra }: Total
     <div class={extra ? `line ${extra}` : 'line'}>
       <span>
         <InlineCaption lang={lang} caption={label} />
-        {suffix}
+        {suffix && <span class="plain-forms">{suffix}</span>}
       </span>
       <Num>{amount}</Num>
     </div>

@@ -33,7 +33,9 @@ export function applyPageStyle(design: InvoiceDesign): void {
   }
   const layout = layOutPrintPages(paper, design);
   const heightPx = layout.contentHeightPx + 2 * paperMargin(design) * PX_PER_MM;
-  style.textContent = printPageRule(design, heightPx);
+  // Written only when it changes: a new rule restyles the whole document.
+  const rule = printPageRule(design, heightPx);
+  if (style.textContent !== rule) style.textContent = rule;
 }
 
 // The page shown when printing starts by other means than the print button

@@ -4,6 +4,8 @@ import { DEFAULT_DESIGN, type InvoiceDesign } from '../records/design';
 import { clearPrintPages, layOutPrintPages, paginate, type PrintUnit } from './printPages';
 
 const unit = (height: number, keepWithPrevious = false): PrintUnit => ({ first: height, follow: height, keepWithPrevious });
+const tied = (height: number): PrintUnit => ({ ...unit(height), tiedToPrevious: true });
+const heading = (height: number): PrintUnit => ({ ...unit(height), heading: true });
 
 describe('paginate', () => {
   test.each([
@@ -13,6 +15,9 @@ describe('paginate', () => {
     ['a chain kept together moves as a whole', [unit(30), unit(30), unit(30, true), unit(30, true)], [0, 1]],
     ['the page left behind always keeps a unit', [unit(50), unit(40, true), unit(30, true)], [0, 1]],
     ['a unit taller than a page gets a page of its own', [unit(20), unit(250), unit(20)], [0, 1, 2]],
+    ['a chain too tall for one page stays: the page is filled first', [unit(30), unit(30), ...Array(4).fill(unit(30, true))], [0, 3]],
+    ['a page never holds only the head of the document', [heading(50), heading(30), unit(30, true), tied(30)], [0, 2]],
+    ['a tied unit takes the one before along when the chain cannot move', [unit(40), unit(30), tied(40), unit(40, true)], [0, 1, 3]],
   ])('%s', (_, units, starts) => {
     expect(paginate(units, 100)).toEqual(starts);
   });

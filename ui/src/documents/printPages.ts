@@ -19,8 +19,13 @@ const SLACK_PX = 8;
  * by a hair sends an empty page out after it.
  */
 const SHEET_SHORTFALL_MM = 2;
-/** Blocks that never open a page alone: they take the block before them along. */
-const KEEP_WITH_PREVIOUS = ['doc-header-letterhead', 'doc-bottom', 'doc-signoff', 'doc-footer', 'doc-contact-footer', 'doc-powered-by'];
+/** Documents of up to this many lines are set tighter where that saves a page. */
+const TIGHTEN_UP_TO_ROWS = 12;
+const TIGHT_CLASS = 'print-tight';
+/** Blocks that rather not open a page alone: they take the block before them along where both fit. */
+const KEEP_WITH_PREVIOUS = ['doc-header-letterhead', 'doc-signoff', 'doc-footer', 'doc-contact-footer', 'doc-powered-by'];
+/** Blocks that never open a page without the block before them: the totals come with the last row. */
+const TIED_TO_PREVIOUS = ['doc-bottom'];
 
 /** One thing placed whole on a page: a block of the paper or a row of the items table. */
 export interface PrintUnit {
@@ -28,14 +33,22 @@ export interface PrintUnit {
   first: number;
   /** Room it takes below the unit before it, the gap between them included. */
   follow: number;
+  /** Goes to the next page with the unit before it rather than open a page alone, where a page can hold both. */
   keepWithPrevious: boolean;
+  /** Never opens a page without the unit before it, unless the two are taller than a page (the totals and the last row). */
+  tiedToPrevious?: boolean;
+  /** Part of the document's head (header, title, parties): a page of nothing else is a wasted page. */
+  heading?: boolean;
 }
 
 /**
  * Splits the units into pages of at most `room` px: the first index of each
  * page. A unit that keeps with the one before it takes that one to the next
- * page too, as long as the page it leaves keeps something; a unit taller than
- * a page gets a page of its own.
+ * page too (and so a chain of such units moves whole), as long as the chain
+ * fits on a page and the page it leaves keeps more than the document's head;
+ * otherwise the page is filled and the unit opens the next one. A unit tied
+ * to the one before takes at least that one along. A unit taller than a page
+ * gets a page of its own.
  */
 export function paginate(units: PrintUnit[], room: number): number[] {
   const starts = [0];
@@ -50,13 +63,33 @@ export function paginate(units: PrintUnit[], room: number): number[] {
       used += unit.follow;
       return;
     }
-    let next = index;
-    while (next > start + 1 && units[next].keepWithPrevious) next--;
+    const next = pageStart(units, start, index, room);
     starts.push(next);
-    used = units[next].first;
-    for (let moved = next + 1; moved <= index; moved++) used += units[moved].follow;
+    used = heightFrom(units, next, index);
   });
   return starts;
+}
+
+/** The height of the units `from`..`to` on a page that `from` opens. */
+function heightFrom(units: PrintUnit[], from: number, to: number): number {
+  let height = units[from].first;
+  for (let at = from + 1; at <= to; at++) height += units[at].follow;
+  return height;
+}
+
+/** Where the page after the one that `index` overflows starts (see paginate). */
+function pageStart(units: PrintUnit[], start: number, index: number, room: number): number {
+  const bound = (at: number) => units[at].keepWithPrevious || units[at].tiedToPrevious;
+  let chain = index;
+  while (chain > start + 1 && bound(chain)) chain--;
+  // The whole chain, the units after `index` bound to it included: a chain
+  // moved now and again later would leave a page holding a unit alone.
+  let end = index;
+  while (end + 1 < units.length && bound(end + 1)) end++;
+  const movable = chain < index && !units[chain].tiedToPrevious && heightFrom(units, chain, end) <= room;
+  if (movable && units.slice(start, chain).some((unit) => !unit.heading)) return chain;
+  if (units[index].tiedToPrevious && index - 1 > start && heightFrom(units, index - 1, index) <= room) return index - 1;
+  return index;
 }
 
 interface Placed extends PrintUnit {
@@ -80,40 +113,65 @@ export function clearPrintPages(): void {
 
 /** Lays the shown paper out as printed pages for the design's paper, replacing earlier ones. */
 export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): PrintLayout {
-  clearPrintPages();
+  // The earlier pages go; the root's class stays (changing it restyles the whole document).
+  document.getElementById(PAGES_ID)?.remove();
   const area = contentArea(design);
   const container = document.createElement('div');
   container.id = PAGES_ID;
-  container.className = 'print-pages';
+  // Laid out on screen only while measured: the pages themselves are laid
+  // out once, by the print.
+  container.className = 'print-pages measuring';
   container.style.width = `${area.width}mm`;
   document.body.appendChild(container);
 
   const receipt = isReceiptPaper(design);
   const measure = sheet(paper, receipt);
   container.appendChild(measure);
+  const areaPx = area.width * PX_PER_MM;
   const watermark = paper.querySelector<HTMLElement>(':scope > .doc-watermark');
-  for (const child of paper.children) {
-    if (child !== watermark) measure.appendChild(child.cloneNode(true));
-  }
+  // All copied before any is added: a copy added makes reading the next
+  // original's pictures lay the whole document out.
+  const copies = [...paper.children].filter((child) => child !== watermark).map((child) => copyWithPictures(child as HTMLElement));
+  measure.append(...copies);
   const table = measure.querySelector<HTMLTableElement>(':scope > table.doc-items');
-  if (table) fixColumns(table);
-  const units = measureUnits(measure, table);
+  const shownTable = paper.querySelector<HTMLTableElement>(':scope > table.doc-items');
+  if (table && shownTable) fixColumns(table, shownTable, areaPx);
+  let { units, heightPx } = measureAsPrinted(container, measure, table, areaPx);
 
   const sheetHeightMm = (area.height ?? 0) - SHEET_SHORTFALL_MM;
   const pageRoom = receipt ? Infinity : sheetHeightMm * PX_PER_MM - SLACK_PX;
   // A document marked one page (a payment's receipt) is never split: when it
   // is longer than its sheet it is printed smaller to fit.
   const onePage = paper.dataset.onePage === 'true';
-  let starts = receipt || onePage ? [0] : paginate(units, pageRoom);
-  if (starts.length > 1) starts = paginate(units, pageRoom - folioHeight(measure, paper));
-  const measuredPx = measure.getBoundingClientRect().height;
+  const folioPx = receipt ? 0 : folioHeight(measure, paper);
+  const pagesOf = (found: PrintUnit[]) => {
+    const starts = paginate(found, pageRoom);
+    return starts.length > 1 ? paginate(found, pageRoom - folioPx) : starts;
+  };
+  let starts = receipt || onePage ? [0] : pagesOf(units);
+  // A short document that spills onto another page is set a little tighter
+  // (less room between its blocks) where that saves the page.
+  const tight = !receipt && starts.length > 1 && units.filter((unit) => unit.row).length <= TIGHTEN_UP_TO_ROWS;
+  if (tight) {
+    measure.classList.add(TIGHT_CLASS);
+    const tightUnits = measureAsPrinted(container, measure, table, areaPx).units;
+    const tightStarts = pagesOf(tightUnits);
+    if (tightStarts.length < starts.length) [units, starts] = [tightUnits, tightStarts];
+    else measure.classList.remove(TIGHT_CLASS);
+  }
+  holdHeights(units, table);
+  const tightened = measure.classList.contains(TIGHT_CLASS);
+  // Each unit at the larger of its measures may add up to more than either whole.
+  const measuredPx = Math.max(heightPx, units.reduce((sum, unit) => sum + unit.follow, 0));
   const contentHeightPx = receipt ? measuredPx : sheetHeightMm * PX_PER_MM;
   const shrink = onePage && measuredPx > pageRoom ? pageRoom / measuredPx : 1;
   measure.remove();
+  container.classList.remove('measuring');
 
   starts.forEach((start, index) => {
     const end = starts[index + 1] ?? units.length;
     const page = sheet(paper, receipt);
+    if (tightened) page.classList.add(TIGHT_CLASS);
     page.style.setProperty('--print-page-height', receipt ? `${contentHeightPx}px` : `${sheetHeightMm}mm`);
     if (index < starts.length - 1) page.classList.add('print-page-break');
     // Zoom rather than a transform: the page keeps its width and takes only the height it is drawn at.
@@ -123,7 +181,7 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
     if (starts.length > 1) page.appendChild(folio(paper, index + 1, starts.length));
     container.appendChild(page);
   });
-  document.documentElement.classList.add('print-laid-out');
+  if (!document.documentElement.classList.contains('print-laid-out')) document.documentElement.classList.add('print-laid-out');
   return { pages: starts.length, contentHeightPx };
 }
 
@@ -140,44 +198,128 @@ function sheet(paper: HTMLElement, receipt: boolean): HTMLElement {
   return page;
 }
 
-/** Fixes the columns at their measured widths, so every page's part of the table lines up. */
-function fixColumns(table: HTMLTableElement): void {
-  const widths = [...table.querySelectorAll('thead th')].map((cell) => cell.getBoundingClientRect().width);
+/**
+ * A deep copy of a block of the paper. A copied picture loads anew, and WebKit
+ * lays it out empty until it has (after the measuring): one not loaded at
+ * once takes the size its original is drawn at.
+ */
+function copyWithPictures(block: HTMLElement): HTMLElement {
+  const copy = block.cloneNode(true) as HTMLElement;
+  const originals = block.querySelectorAll('img');
+  copy.querySelectorAll('img').forEach((picture, index) => {
+    const original = originals[index];
+    if (picture.complete || !original.complete) return;
+    picture.style.width = `${original.offsetWidth}px`;
+    picture.style.height = `${original.offsetHeight}px`;
+  });
+  return copy;
+}
+
+/**
+ * Measures the units as laid out on screen and, where the engine prints at
+ * another zoom (where lines round to other heights), at that zoom too; each
+ * unit counts at the larger of its measures, so the planned pages hold what
+ * the print lays out, and blocks sit where every engine puts them. Also
+ * gives the whole content's height.
+ */
+function measureAsPrinted(
+  container: HTMLElement,
+  measure: HTMLElement,
+  table: HTMLTableElement | null,
+  areaPx: number,
+): { units: Placed[]; heightPx: number } {
+  let units: Placed[] = [];
+  let heightPx = 0;
+  for (const zoom of new Set([1, printZoom()])) {
+    if (zoom === 1) container.style.removeProperty('zoom');
+    else container.style.zoom = String(zoom);
+    // Engines give the boxes of zoomed content in zoomed or in the content's
+    // own px: lengths are taken in the content's own px, as the page rule is.
+    const box = measure.getBoundingClientRect();
+    const scale = box.width > 0 ? areaPx / box.width : 1;
+    const found = measureUnits(measure, table, scale);
+    heightPx = Math.max(heightPx, box.height * scale);
+    units = units.length === 0 ? found : units.map((unit, index) => larger(unit, found[index]));
+  }
+  container.style.removeProperty('zoom');
+  return { units, heightPx };
+}
+
+function larger(unit: Placed, other: Placed): Placed {
+  return {
+    ...unit,
+    first: Math.max(unit.first, other.first),
+    follow: Math.max(unit.follow, other.follow),
+    held: Math.max(unit.held, other.held),
+  };
+}
+
+/**
+ * The zoom the printing engine lays printed pages out at: 1, or what the
+ * host that prints declares in the custom property `--print-zoom` of the root.
+ */
+function printZoom(): number {
+  const zoom = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--print-zoom'));
+  return zoom > 0 ? zoom : 1;
+}
+
+/**
+ * Fixes the columns of the printed table at the shares of the width they take
+ * in the table shown, which is laid out already: every page's part of the
+ * table lines up, and the long table is laid out once, not twice. The
+ * description (the column that may wrap) takes what the others leave, and
+ * they a pixel more than shown, for the print zoom's rounding.
+ */
+function fixColumns(table: HTMLTableElement, shown: HTMLTableElement, widthPx: number): void {
+  const shownWidth = shown.getBoundingClientRect().width;
   const columns = document.createElement('colgroup');
-  for (const width of widths) {
+  for (const cell of shown.querySelectorAll('thead th')) {
     const column = document.createElement('col');
-    column.style.width = `${width}px`;
+    if (cell.classList.contains('end') || cell.classList.contains('idx')) {
+      column.style.width = `${(cell.getBoundingClientRect().width / shownWidth) * widthPx + 1}px`;
+    }
     columns.appendChild(column);
   }
   table.prepend(columns);
   table.style.tableLayout = 'fixed';
 }
 
-function measureUnits(measure: HTMLElement, table: HTMLTableElement | null): Placed[] {
+function measureUnits(measure: HTMLElement, table: HTMLTableElement | null, scale: number): Placed[] {
   const top = measure.getBoundingClientRect().top;
-  const head = table?.tHead?.getBoundingClientRect().height ?? 0;
+  const head = (table?.tHead?.getBoundingClientRect().height ?? 0) * scale;
   const units: Placed[] = [];
   let previousBottom = top;
-  const add = (node: HTMLElement, row: boolean, keepWithPrevious: boolean) => {
+  const add = (node: HTMLElement, row: boolean, bonds: Pick<PrintUnit, 'keepWithPrevious' | 'tiedToPrevious' | 'heading'>) => {
     const box = node.getBoundingClientRect();
-    const first = row ? head + box.height : box.height;
-    units.push({ node, row, first, follow: box.bottom - previousBottom, keepWithPrevious, held: heldHeight(node, box.height) });
+    const height = box.height * scale;
+    const first = row ? head + height : height;
+    const follow = (box.bottom - previousBottom) * scale;
+    units.push({ node, row, first, follow, ...bonds, held: heldHeight(node, height) });
     previousBottom = box.bottom;
   };
+  let heading = true;
   for (const child of [...measure.children] as HTMLElement[]) {
     if (child === table) {
+      heading = false;
       // The first row keeps the parties and the table's start with it.
-      [...table.tBodies[0].rows].forEach((row, index) => add(row, true, index === 0));
+      [...table.tBodies[0].rows].forEach((row, index) => add(row, true, { keepWithPrevious: index === 0 }));
     } else if (getComputedStyle(child).position !== 'absolute') {
-      add(child, false, KEEP_WITH_PREVIOUS.some((name) => child.classList.contains(name)));
+      const is = (names: string[]) => names.some((name) => child.classList.contains(name));
+      add(child, false, { keepWithPrevious: is(KEEP_WITH_PREVIOUS), tiedToPrevious: is(TIED_TO_PREVIOUS), heading });
     }
   }
-  // Written only once everything is measured: a write between two
-  // measurements would lay the whole table out again for every row.
+  return units;
+}
+
+/**
+ * Holds the units (and the table's header row) at their measured heights.
+ * Written only once everything is measured: a write between two
+ * measurements would lay the whole table out again for every row.
+ */
+function holdHeights(units: Placed[], table: HTMLTableElement | null): void {
   const headRow = table?.tHead?.rows[0];
   if (headRow) holdHeight(headRow, heldHeight(headRow, headRow.getBoundingClientRect().height));
   for (const unit of units) holdHeight(unit.node, unit.held);
-  return units;
 }
 
 /**

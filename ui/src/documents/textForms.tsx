@@ -1,7 +1,7 @@
 // The five ways the page writes a caption or a bilingual value. Every text on
 // the page goes through one of them, so the three language modes stay
 // consistent from the heading down to the footer.
-import { Fragment, type ComponentChildren } from 'preact';
+import type { ComponentChildren } from 'preact';
 import type { Caption } from './captions';
 
 export type DocumentLanguage = 'en' | 'ar' | 'bilingual';
@@ -105,21 +105,13 @@ export function Keep({ children }: { children: ComponentChildren }) {
 }
 
 /**
- * An amount or quantity: left to right, isolated from the line's direction.
- * Where the paper lets amounts wrap (receipts), the currency may go to its
- * own line after the no-break space; the figure itself never splits.
+ * An amount or quantity: left to right, isolated from the line's direction,
+ * and never broken across lines (the currency stays with its figure).
  */
 export function Num({ children }: { children: string }) {
-  const parts = children.split('\u00a0');
   return (
     <span class="num" dir="ltr">
-      {parts.map((part, index) => (
-        <Fragment key={index}>
-          {index > 0 && '\u00a0'}
-          {index > 0 && <wbr />}
-          {part}
-        </Fragment>
-      ))}
+      {children}
     </span>
   );
 }
