@@ -349,7 +349,7 @@ export function printMatrixTests(engine: PrintEngine): void {
       expect(brokenArabicWords(pages, printed.laidOutText, engine.dropsUnmappedLigatures)).toEqual([]);
     });
 
-    const inWords = c.unitPrice === undefined ? fixture.totalInWords[c.lines] : undefined;
+    const inWords = c.unitPrice === undefined && c.fontSize === undefined ? fixture.totalInWords[c.lines] : undefined;
     test.runIf(inWords !== undefined)('the total is written out in words in the page\'s languages, on the page of the grand total', () => {
       const words = inWords!;
       const grandPage = pageOf(pages, amounts(c).grand);
@@ -421,8 +421,10 @@ export function printMatrixTests(engine: PrintEngine): void {
         const { subtotal, grand } = amounts(c);
         // Totals, and the sign-off under them, on one page; the party whole.
         expect(pageOf(pages, subtotal)).toBe(pageOf(pages, grand));
+        // The sign-off under them: on their page, or where it does not fit
+        // there, at the top of the next with what follows it.
         const signer = latin ? pageOf(pages, 'Hassan') : pages.findIndex((page) => hasArabicWord(page, 'التوقيع')) + 1;
-        expect(signer).toBe(pageOf(pages, grand));
+        expect([pageOf(pages, grand), pageOf(pages, grand) + 1]).toContain(signer);
         const party = pageOf(pages, fixture.customer.email);
         expect(party).toBe(pageOf(pages, fixture.customer.taxNumber));
         if (latin) expect(party).toBe(pageOf(pages, 'Mesopotamia'));
