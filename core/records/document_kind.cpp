@@ -160,9 +160,20 @@ Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
     const ListPage page = pageWindow(total, q.page, q.pageSize);
     Json rows = Json::array();
     if (total > 0) {
-        const Params pageParams = {q.companyId, q.today, q.search, q.status, page.pageSize, page.offset};
-        for (const auto& row :
-             db.select(std::string(k.baseQuery) + where + newestFirst(k) + " LIMIT $5 OFFSET $6", pageParams)) {
+        // The page's ids come from the list index alone, counted from the
+        // nearer end of the list, so that the last page costs what the first
+        // does; only the page's own rows are then read from the table.
+        const std::int64_t shown = std::min(page.pageSize, total - page.offset);
+        const bool fromEnd = page.offset > total - page.offset - shown;
+        const std::string date = a + "." + std::string(k.dateColumn), id = a + ".id";
+        const std::string walk = fromEnd ? " ORDER BY " + date + " ASC, " + id + " ASC"
+                                         : " ORDER BY " + date + " DESC, " + id + " DESC";
+        const std::string ids = "SELECT " + id + " FROM " + table + " " + a + where + walk + " LIMIT $5 OFFSET $6";
+        const Params pageParams = {q.companyId,    q.today, q.search, q.status,
+                                   shown, fromEnd ? total - page.offset - shown : page.offset};
+        for (const auto& row : db.select(std::string(k.baseQuery) + " WHERE " + id + " IN (" + ids + ")" +
+                                             newestFirst(k),
+                                         pageParams)) {
             Json document = k.fromRow(row, true);
             document["effective"] = k.effectiveStatus(row, q.today);
             rows.push_back(std::move(document));

@@ -61,8 +61,10 @@ constexpr DocumentKind proposalKind = {
     // Expired as effectiveProposalStatus derives it.
     .derivedStatus = "expired",
     .derivedFrom = {"draft", "sent"},
-    .derivedCondition = "(p.status IN ('draft', 'sent') AND COALESCE(p.valid_until, '') <> '' AND "
-                        "COALESCE(p.valid_until, '') < $2)",
+    // A valid-until date is a non-empty text (never null here, so that NOT of
+    // the condition is true or false); written as a range so that an index on
+    // the status and the date finds the rows.
+    .derivedCondition = "(p.status IN ('draft', 'sent') AND p.valid_until IS NOT NULL AND p.valid_until > '' AND p.valid_until < $2)",
     .unknownStatusMessage =
         "Invalid argument 'status': expected draft, sent, accepted, rejected, expired or converted",
     // Customers are matched once each; the linked invoice is looked up only

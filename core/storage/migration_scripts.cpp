@@ -262,6 +262,37 @@ WHERE invoice_design = ''
   AND NOT EXISTS (SELECT 1 FROM proposals p WHERE p.company_id = companies.id);
 )sql";
 
+// A typed number is checked against every number of its scope in any ASCII
+// letter case; these indexes hold the numbers as that check compares them, so
+// it is one seek however many documents there are.
+constexpr std::string_view numberCaseIndexes = R"sql(CREATE INDEX IF NOT EXISTS idx_invoices_number_lower
+    ON invoices(lower(invoice_number));
+
+CREATE INDEX IF NOT EXISTS idx_proposals_number_lower
+    ON proposals(company_id, lower(proposal_number));
+)sql";
+
+// A list page is found by walking the company's documents in list order
+// (newest first, the higher id first on one date) in an index holding the
+// status filter's and the search's columns, so rows before the page are
+// skipped in the index without reading the table. The order indexes replace
+// the list indexes, which lacked the id and the status. The status indexes
+// count a status filter's rows by the status alone.
+constexpr std::string_view listPageIndexes = R"sql(DROP INDEX IF EXISTS idx_invoices_company_list;
+
+CREATE INDEX IF NOT EXISTS idx_invoices_company_order
+    ON invoices(company_id, invoice_date, id, status, due_date, balance, invoice_number, quotation_number, customer_id);
+
+CREATE INDEX IF NOT EXISTS idx_invoices_company_status ON invoices(company_id, status, due_date, balance);
+
+DROP INDEX IF EXISTS idx_proposals_company_list;
+
+CREATE INDEX IF NOT EXISTS idx_proposals_company_order
+    ON proposals(company_id, proposal_date, id, status, valid_until, proposal_number, customer_id, invoice_id);
+
+CREATE INDEX IF NOT EXISTS idx_proposals_company_status ON proposals(company_id, status, valid_until);
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -272,6 +303,8 @@ constexpr Migration list[] = {
     {7, "list_indexes", listIndexes},
     {8, "dashboard_index", dashboardIndex},
     {9, "amount_in_words", amountInWords},
+    {10, "number_case_indexes", numberCaseIndexes},
+    {11, "list_page_indexes", listPageIndexes},
 };
 
 }  // namespace
