@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -65,6 +66,23 @@ BENCHMARK_CAPTURE(QueryInvoices, search_number, std::string("inv-0123"), std::st
 BENCHMARK_CAPTURE(QueryInvoices, search_and_overdue, std::string("trading"), std::string("overdue"))
     ->Unit(benchmark::kMillisecond);
 
+// A page by its depth: the first, the middle and the last (a page past the end
+// is clamped to it), unfiltered and with the derived overdue filter.
+enum class Depth { first, middle, last };
+void QueryInvoicesPage(benchmark::State& state, std::string status, Depth depth) {
+    const Json first = queryInvoices(db(), {1, "", status, 1, 25, today});
+    const double page = depth == Depth::first    ? 1
+                        : depth == Depth::middle ? std::ceil(first["pageCount"].get<double>() / 2)
+                                                 : 1e12;
+    for (auto _ : state) benchmark::DoNotOptimize(queryInvoices(db(), {1, "", status, page, 25, today}));
+    state.counters["total"] = first["total"].get<double>();
+}
+BENCHMARK_CAPTURE(QueryInvoicesPage, first, std::string(), Depth::first)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QueryInvoicesPage, middle, std::string(), Depth::middle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QueryInvoicesPage, last, std::string(), Depth::last)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QueryInvoicesPage, overdue_first, std::string("overdue"), Depth::first)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QueryInvoicesPage, overdue_last, std::string("overdue"), Depth::last)->Unit(benchmark::kMillisecond);
+
 void QueryProposals(benchmark::State& state, std::string search) {
     for (auto _ : state) benchmark::DoNotOptimize(queryProposals(db(), {1, search, "", 1, 25, today}));
 }
@@ -102,6 +120,18 @@ void CreateInvoiceOf50Lines(benchmark::State& state) {
                  {static_cast<std::int64_t>(created.size())});
 }
 BENCHMARK(CreateInvoiceOf50Lines)->Unit(benchmark::kMillisecond);
+
+// A typed number is checked against the numbers of every company in any
+// letter case.
+void CreateInvoiceWithTypedNumber(benchmark::State& state) {
+    InvoiceDraft draft = fiftyLines();
+    draft.items.resize(1);
+    std::vector<std::int64_t> created;
+    for (auto _ : state)
+        created.push_back(createInvoice(db(), draft, 1, "draft", "Typed-" + std::to_string(created.size())));
+    for (const auto id : created) deleteInvoice(db(), id);
+}
+BENCHMARK(CreateInvoiceWithTypedNumber)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

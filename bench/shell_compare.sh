@@ -30,7 +30,7 @@ SELECT count(*), sum(length(invoice_date)), sum(id), sum(length(currency)), sum(
 $base WHERE i.company_id = 1 ORDER BY i.invoice_date DESC, i.id DESC LIMIT 8;"
 groups[computeReportFigures]="
 SELECT count(*), sum(length(invoice_date)), sum(id), sum(length(status)), sum(length(due_date)), sum(total), sum(balance), sum(customer_id) FROM (SELECT invoice_date, id, status, due_date, total, balance, customer_id FROM invoices WHERE company_id = 1 AND invoice_date >= '2025' AND invoice_date < '2025'||char(255) AND substr(invoice_date, 1, 4) = '2025' AND currency = 'IQD');
-SELECT count(*), sum(amount), sum(length(payment_date)) FROM (SELECT p.amount, p.payment_date FROM payments p JOIN invoices i ON i.id = p.invoice_id WHERE i.company_id = 1 AND i.status <> 'cancelled' AND i.currency = 'IQD' AND p.payment_date >= '2025' AND p.payment_date < '2025'||char(255) AND substr(p.payment_date, 1, 4) = '2025' ORDER BY p.id);"
+SELECT count(*), sum(amount), sum(length(payment_date)) FROM (SELECT p.amount, p.payment_date FROM payments p CROSS JOIN invoices i ON i.id = p.invoice_id WHERE i.company_id = 1 AND i.status <> 'cancelled' AND i.currency = 'IQD' AND p.payment_date >= '2025' AND p.payment_date < '2025'||char(255) AND substr(p.payment_date, 1, 4) = '2025' ORDER BY p.id);"
 groups[getInvoice_50_lines]="
 $base WHERE i.id = (SELECT MAX(invoice_id) FROM invoice_items);
 SELECT * FROM invoice_items WHERE invoice_id = (SELECT MAX(invoice_id) FROM invoice_items) ORDER BY position, id;

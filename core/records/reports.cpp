@@ -212,8 +212,10 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
         count += 1;
     }
 
+    // The year's payments first, by the date index, then their invoices: the
+    // other way round walks every invoice the company ever wrote.
     Cursor payments(db,
-                    "SELECT p.amount, p.payment_date FROM payments p JOIN invoices i ON i.id = p.invoice_id "
+                    "SELECT p.amount, p.payment_date FROM payments p CROSS JOIN invoices i ON i.id = p.invoice_id "
                     "WHERE i.company_id = $1 AND i.status <> 'cancelled' AND i.currency = $4 "
                     "AND p.payment_date >= $2 AND p.payment_date < $3 AND substr(p.payment_date, 1, 4) = $2 "
                     "ORDER BY p.id",

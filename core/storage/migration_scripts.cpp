@@ -293,6 +293,13 @@ CREATE INDEX IF NOT EXISTS idx_proposals_company_order
 CREATE INDEX IF NOT EXISTS idx_proposals_company_status ON proposals(company_id, status, valid_until);
 )sql";
 
+// The report reads the payments of one year: this index finds them by date
+// with the amount and the invoice to check the company against, so the cost
+// follows the year's payments rather than the company's whole history.
+constexpr std::string_view paymentDateIndex = R"sql(CREATE INDEX IF NOT EXISTS idx_payments_date
+    ON payments(payment_date, invoice_id, amount);
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -305,6 +312,7 @@ constexpr Migration list[] = {
     {9, "amount_in_words", amountInWords},
     {10, "number_case_indexes", numberCaseIndexes},
     {11, "list_page_indexes", listPageIndexes},
+    {12, "payment_date_index", paymentDateIndex},
 };
 
 }  // namespace

@@ -126,6 +126,32 @@ TEST_F(ListsTest, TheInvoiceQueryGivesExactlyTheRowsOfTheListScreen) {
               queryInvoices(db, {1, "élodie", "", 1, 25, today})["total"]);
 }
 
+// Pages past the middle are read from the list's end: every page, the short
+// last one included, must still be the screen's.
+TEST_F(ListsTest, EveryPageOfEveryFilterIsTheListScreensWhicheverEndItIsReadFrom) {
+    const std::int64_t invoicesAll = static_cast<std::int64_t>(listInvoices(db, 1).size());
+    const std::int64_t proposalsAll = static_cast<std::int64_t>(listProposals(db, 1).size());
+    const auto everyPage = [](const Json& all, std::int64_t pageSize, auto&& check) {
+        for (double page = 1; page <= static_cast<double>((all.size() + pageSize - 1) / pageSize); ++page)
+            check(page, pageSize);
+    };
+    for (const std::string status : {"", "overdue", "sent", "partial", "draft"}) {
+        const Json all = expectedInvoices("", status);
+        for (const std::int64_t pageSize : {1, 7})
+            everyPage(all, pageSize, [&](double page, std::int64_t size) {
+                expectPage(queryInvoices(db, {1, "", status, page, size, today}), all, invoicesAll,
+                           {"", status, page, size});
+            });
+    }
+    for (const std::string status : {"", "expired", "sent", "draft"}) {
+        const Json all = expectedProposals("", status);
+        everyPage(all, 7, [&](double page, std::int64_t size) {
+            expectPage(queryProposals(db, {1, "", status, page, size, today}), all, proposalsAll,
+                       {"", status, page, size});
+        });
+    }
+}
+
 TEST_F(ListsTest, TheProposalQueryGivesExactlyTheRowsOfTheListScreen) {
     const QueryCase cases[] = {
         {"", "", 1, 25},        {"", "", 3, 10},          {"", "expired", 1, 25}, {"", "sent", 1, 25},

@@ -141,7 +141,8 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     const auto record = db.select("SELECT version, description, success, length(checksum) AS n FROM schema_migrations ORDER BY version");
     const char* names[] = {"initial_schema",   "settings",           "companies",    "proposals",
                            "quotation_number", "company_letterhead", "list_indexes", "dashboard_index",
-                           "amount_in_words", "number_case_indexes", "list_page_indexes"};
+                           "amount_in_words", "number_case_indexes", "list_page_indexes",
+                           "payment_date_index"};
     ASSERT_EQ(record.size(), std::size(names));
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         EXPECT_EQ(record[i]["version"].integer(), i + 1);
