@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "storage/database.h"
+#include "storage/file_check.h"
 #include "storage/file_health.h"
 #include "storage/migrations.h"
 
@@ -18,16 +19,44 @@ std::filesystem::path defaultDatabasePath() {
     return base / "com.tallyvane.app" / "invoice.db";
 }
 
-Connection::Connection(std::filesystem::path file) : file_(std::move(file)) {}
+Connection::Connection(std::filesystem::path file, FileChecker checker)
+    : file_(std::move(file)), checker_(std::move(checker)) {}
 Connection::~Connection() {
     if (!db_) return;
+    // Only a file that passed its check is recorded as closed cleanly.
+    const bool passed = !check_ || check_->passed();
+    check_.reset();
     db_.reset();  // closing checkpoints the log into the file: record the file after it
-    recordCleanClose(file_);
+    if (passed) recordCleanClose(file_);
 }
+
+bool Connection::checking() {
+    std::lock_guard lock(mutex_);
+    return check_ && check_->running();
+}
+
+namespace {
+
+// Whether opening `db` writes nothing to it: it is in write-ahead mode and
+// has no migration to apply. Unreadable answers count as writing, so that
+// such a file meets the check before anything else.
+bool opensWithoutWriting(Database& db) {
+    try {
+        const Rows mode = db.select("PRAGMA journal_mode");
+        return !mode.empty() && mode.front().at(0).toText() == "wal" && !migrationsPending(db);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 Database& Connection::database() {
     std::lock_guard lock(mutex_);
-    if (db_) return *db_;
+    if (db_) {
+        if (check_) check_->refuseIfFailed();
+        return *db_;
+    }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) throw Error("Could not create " + file_.parent_path().string() + ": " + ec.message());
@@ -36,7 +65,11 @@ Database& Connection::database() {
     // Checked whole unless it is exactly as this program closed it last.
     const bool unchanged = unchangedSinceCleanClose(file_);
     auto db = std::make_unique<Database>(file_);
-    if (!unchanged) refuseDamagedDatabase(*db);
+    // On years of data the check takes seconds: where nothing is written
+    // before it ends, the first screen is answered meanwhile.
+    const bool checkAside = !unchanged && !fresh && opensWithoutWriting(*db);
+    if (!unchanged && !checkAside)
+        if (std::string finding = checker_(db->handle()); !finding.empty()) throw Error(finding);
     // A new file is migrated in write-ahead mode without a sync per commit:
     // each migration stays one transaction, but the first start no longer
     // waits for some thirty syncs of a rollback journal. The first commit
@@ -50,6 +83,10 @@ Database& Connection::database() {
     // default every such read goes back to the file. 32 MB holds the hot
     // part of a database of a hundred thousand invoices.
     db->executeScript("PRAGMA cache_size = -32768");
+    if (checkAside) {
+        check_ = std::make_unique<FileCheck>(file_, checker_);
+        db->setWriteGate([check = check_.get()] { check->awaitPassed(); });
+    }
     db_ = std::move(db);
     return *db_;
 }

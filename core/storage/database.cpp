@@ -105,8 +105,13 @@ Database::Database(const std::filesystem::path& path) {
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
+void Database::passWriteGate(sqlite3_stmt* stmt) {
+    if (writeGate_ && !sqlite3_stmt_readonly(stmt)) writeGate_();
+}
+
 Rows Database::select(std::string_view sql, const Params& params) {
     Statement stmt(db_, sql);
+    passWriteGate(stmt.get());
     stmt.bind(params);
     const int count = sqlite3_column_count(stmt.get());
     auto columns = std::make_shared<std::vector<std::string>>();
@@ -124,6 +129,7 @@ Rows Database::select(std::string_view sql, const Params& params) {
 
 ExecuteResult Database::execute(std::string_view sql, const Params& params) {
     Statement stmt(db_, sql);
+    passWriteGate(stmt.get());
     stmt.bind(params);
     while (stmt.step() == SQLITE_ROW) {
     }

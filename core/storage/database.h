@@ -8,12 +8,14 @@
 // occurrence of $n, wherever it first appears in the text.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "storage/value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tallyvane {
 
@@ -42,10 +44,17 @@ public:
     void executeScript(std::string_view sql);
 
     bool inTransaction() const;
+
+    // Called before every statement of select, execute and insert that
+    // writes; it may wait, or fail to refuse the write. None by default.
+    void setWriteGate(std::function<void()> gate) { writeGate_ = std::move(gate); }
     sqlite3* handle() const { return db_; }
 
 private:
+    void passWriteGate(sqlite3_stmt* stmt);
+
     sqlite3* db_ = nullptr;
+    std::function<void()> writeGate_;
 };
 
 // Begins a transaction; rolls it back on destruction unless committed.

@@ -1,5 +1,6 @@
 #include "storage/file_health.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -9,7 +10,6 @@
 #include <sstream>
 
 #include "error.h"
-#include "storage/database.h"
 
 namespace tallyvane {
 namespace {
@@ -67,15 +67,25 @@ void refuseTruncatedFile(const std::filesystem::path& file) {
                     std::to_string(declared) + " bytes (the end of the file is missing)");
 }
 
-void refuseDamagedDatabase(Database& db) {
-    Rows rows;
-    try {
-        rows = db.select("PRAGMA quick_check(1)");
-    } catch (const Error& e) {
-        throw Error(damaged + std::string(e.what()));
+std::string damagedFileMessage(std::string_view detail) { return damaged + std::string(detail); }
+
+std::string quickCheckFinding(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string finding;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK) {
+        finding = sqlite3_errmsg(db);
+    } else {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            finding = text ? text : "";
+            if (finding == "ok") finding.clear();
+        } else if (rc != SQLITE_DONE) {
+            finding = sqlite3_errmsg(db);
+        }
     }
-    const std::string finding = rows.empty() ? std::string("ok") : rows.front().at(0).toText();
-    if (finding != "ok") throw Error(damaged + finding);
+    sqlite3_finalize(stmt);
+    return finding.empty() ? finding : damagedFileMessage(finding);
 }
 
 void recordCleanClose(const std::filesystem::path& file) noexcept {

@@ -3,10 +3,12 @@
 // file is refused exactly as it was found instead of being written over,
 // which could make the damage permanent.
 #include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
 
 namespace tallyvane {
-
-class Database;
 
 // Fails when the file is shorter than the page count its header declares
 // times the page size (a copy cut short, a full disk): SQLite would read the
@@ -16,8 +18,11 @@ class Database;
 // checkpoint cut short may leave the header ahead of the file until then.
 void refuseTruncatedFile(const std::filesystem::path& file);
 
-// Fails with SQLite's first finding when `PRAGMA quick_check` is not "ok".
-void refuseDamagedDatabase(Database& db);
+// SQLite's first finding of `PRAGMA quick_check` as "The database file is
+// damaged: ...", or empty when it says "ok".
+std::string quickCheckFinding(sqlite3* db);
+// "The database file is damaged: " and `detail`.
+std::string damagedFileMessage(std::string_view detail);
 
 // The file as this program left it at a clean close: its device, inode,
 // size and modification time, kept beside it. While the file still matches,

@@ -68,6 +68,13 @@ void refuseForeignRecord(const std::map<std::int64_t, Recorded>& recorded, std::
 
 }  // namespace
 
+bool migrationsPending(Database& db, std::span<const Migration> list) {
+    const auto recorded = readRecord(db);
+    for (const auto& m : list)
+        if (!recorded.contains(m.version)) return true;
+    return false;
+}
+
 void migrate(Database& db, std::span<const Migration> list) {
     const auto recorded = readRecord(db);
     refuseForeignRecord(recorded, list);

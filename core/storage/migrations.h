@@ -15,7 +15,7 @@ struct Migration {
     std::string_view script;
 };
 
-// The registered migrations, versions 1 to 9 in order.
+// The registered migrations, in order of version.
 std::span<const Migration> migrations();
 
 // Brings the database to the latest version. Before anything is written it
@@ -24,5 +24,9 @@ std::span<const Migration> migrations();
 // left exactly as they were. Each missing migration runs in its own
 // transaction together with its record row.
 void migrate(Database& db, std::span<const Migration> list = migrations());
+
+// Whether migrate would write: a registered migration is not yet recorded.
+// Reads only.
+bool migrationsPending(Database& db, std::span<const Migration> list = migrations());
 
 }  // namespace tallyvane

@@ -54,6 +54,14 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Opens `file` and writes to it as the first save does: a file whose check
+// still runs is answered at once, and the write waits for the check's end.
+// Fails with what refuses the file.
+void openAndSave(const std::filesystem::path& file) {
+    Connection connection(file);
+    connection.database().execute("UPDATE settings SET value = value WHERE key = 'language'");
+}
+
 TEST(Connection, AFileCutShortOrDamagedIsRefusedAndLeftAsItWas) {
     test::TempDir dir;
     const auto file = dir / "invoice.db";
@@ -68,7 +76,7 @@ TEST(Connection, AFileCutShortOrDamagedIsRefusedAndLeftAsItWas) {
     const std::string shortened = whole.substr(0, whole.size() - 100);  // part of the last page
     std::ofstream(file, std::ios::binary | std::ios::trunc) << shortened;
     try {
-        Connection(file).database();
+        openAndSave(file);
         ADD_FAILURE() << "a file cut short was opened";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "The database file is damaged: it is " + std::to_string(shortened.size()) +
@@ -82,8 +90,8 @@ TEST(Connection, AFileCutShortOrDamagedIsRefusedAndLeftAsItWas) {
     for (std::size_t i = 4096; i < 4096 + 100; ++i) scrambled[i] = '\x5a';
     std::ofstream(file, std::ios::binary | std::ios::trunc) << scrambled;
     try {
-        Connection(file).database();
-        ADD_FAILURE() << "a damaged file was opened";
+        openAndSave(file);
+        ADD_FAILURE() << "a damaged file was written";
     } catch (const Error& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("The database file is damaged: ")) << e.what();
     }
@@ -109,7 +117,7 @@ TEST(Connection, OnlyAFileLeftAsThisProgramClosedItSkipsTheWholeFileCheck) {
     };
     const auto opens = [&] {
         try {
-            Connection(file).database();
+            openAndSave(file);
             return true;
         } catch (const Error&) {
             return false;
@@ -132,6 +140,86 @@ TEST(Connection, OnlyAFileLeftAsThisProgramClosedItSkipsTheWholeFileCheck) {
     std::filesystem::remove(dir / "invoice.db-closed");  // as after a crash
     scramble();
     EXPECT_FALSE(opens());
+}
+
+}  // namespace
+}  // namespace tallyvane
+
+namespace tallyvane {
+namespace {
+
+// A check held running until the test gives its finding.
+struct HeldCheck {
+    std::promise<std::string> finding;
+    std::shared_future<std::string> given = finding.get_future().share();
+    FileChecker checker() {
+        return [given = given](sqlite3*) { return given.get(); };
+    }
+};
+
+// A file as a crash leaves it: written, without the record of a clean close.
+std::filesystem::path crashedFile(const test::TempDir& dir) {
+    const auto file = dir / "invoice.db";
+    { Connection(file).database().execute("INSERT INTO companies (name) VALUES ('Before')"); }
+    std::filesystem::remove(dir / "invoice.db-closed");
+    return file;
+}
+
+TEST(FileCheckAside, AFileLeftWithoutACleanCloseIsReadAtOnceAndWritesWaitForItsCheck) {
+    test::TempDir dir;
+    const auto file = crashedFile(dir);
+    HeldCheck check;
+    {
+        Connection connection(file, check.checker());
+        Database& db = connection.database();  // answered while the check is held
+        EXPECT_TRUE(connection.checking());
+        EXPECT_EQ(db.select("SELECT COUNT(*) AS n FROM companies WHERE name = 'Before'").at(0)["n"].integer(), 1);
+        auto save = std::async(std::launch::async, [&] { db.execute("INSERT INTO companies (name) VALUES ('After')"); });
+        EXPECT_EQ(save.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << "the write did not wait";
+        check.finding.set_value("");
+        save.get();
+        EXPECT_FALSE(connection.checking());
+        EXPECT_EQ(connection.database().select("SELECT COUNT(*) AS n FROM companies WHERE name = 'After'").at(0)["n"].integer(), 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "invoice.db-closed")) << "a file that passed is recorded at its close";
+}
+
+TEST(FileCheckAside, AFailedCheckRefusesTheWriteWaitingForItAndEveryOperationAfter) {
+    test::TempDir dir;
+    const auto file = crashedFile(dir);
+    HeldCheck check;
+    {
+        Connection connection(file, check.checker());
+        Database& db = connection.database();
+        auto save = std::async(std::launch::async, [&] { db.execute("INSERT INTO companies (name) VALUES ('After')"); });
+        check.finding.set_value("The database file is damaged: row 3 missing from index");
+        try {
+            save.get();
+            ADD_FAILURE() << "the write went through";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "The database file is damaged: row 3 missing from index");
+        }
+        EXPECT_THROW(connection.database(), Error);
+        EXPECT_FALSE(connection.checking());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "invoice.db-closed")) << "the next start checks it again";
+    EXPECT_EQ(Database(file).select("SELECT COUNT(*) AS n FROM companies WHERE name = 'After'").at(0)["n"].integer(), 0);
+}
+
+// A file with a migration to apply is checked before the migration writes.
+TEST(FileCheckAside, AFileToMigrateIsCheckedBeforeAnythingIsWritten) {
+    test::TempDir dir;
+    const auto file = crashedFile(dir);
+    Database(file).execute("DELETE FROM schema_migrations WHERE version = (SELECT MAX(version) FROM schema_migrations)");
+    HeldCheck check;
+    check.finding.set_value("The database file is damaged: found before migrating");
+    Connection connection(file, check.checker());
+    try {
+        connection.database();
+        ADD_FAILURE() << "a damaged file to migrate was opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The database file is damaged: found before migrating");
+    }
 }
 
 }  // namespace
