@@ -1,7 +1,10 @@
 // Whole-program timing: from starting `tallyvane --serve` to the first answer
 // of the bridge (loadSettings), on a fresh data folder and on an existing
 // database; plus the executable's size and the embedded table's sizes.
-// Usage: first_answer_bench [runs]
+// Given the configuration folder of a large database (generate_data's, in
+// CONFIG/com.tallyvane.app/invoice.db), it times instead the start after a
+// crash: the first answer and the end of the whole-file check beside it.
+// Usage: first_answer_bench [runs] [CONFIG]
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,7 +26,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double firstAnswerMs(const fs::path& configHome) {
+struct Start {
+    double firstAnswerMs = 0;
+    double checkedMs = 0;  // until the whole-file check has ended; 0 unless asked
+};
+
+Start timeStart(const fs::path& configHome, bool awaitCheck) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -51,12 +59,24 @@ double firstAnswerMs(const fs::path& configHome) {
     httplib::Client client("127.0.0.1", port);
     const auto res = client.Post("/bridge", {{"Authorization", "Bearer bench"}}, R"({"op":"loadSettings"})",
                                  "application/json");
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    Start start;
+    start.firstAnswerMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (!res || res->body.find(R"("ok":true)") == std::string::npos) throw std::runtime_error("no answer");
+    while (awaitCheck) {
+        const auto checking = client.Post("/bridge", {{"Authorization", "Bearer bench"}},
+                                          R"({"op":"databaseChecking"})", "application/json");
+        if (!checking || checking->body.find(R"("ok":true)") == std::string::npos)
+            throw std::runtime_error("the check failed");
+        if (checking->body.find("true") == std::string::npos) break;
+        usleep(10'000);
+    }
+    if (awaitCheck) start.checkedMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    return ms;
+    return start;
 }
+
+double firstAnswerMs(const fs::path& configHome) { return timeStart(configHome, false).firstAnswerMs; }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -74,6 +94,19 @@ std::uintmax_t folderSize(const fs::path& dir) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    if (argc > 2) {
+        const fs::path config = argv[2];
+        std::vector<double> answers, checked;
+        for (int i = 0; i < runs; ++i) {
+            fs::remove(config / "com.tallyvane.app" / "invoice.db-closed");  // as a crash leaves it
+            const Start start = timeStart(config, true);
+            answers.push_back(start.firstAnswerMs);
+            checked.push_back(start.checkedMs);
+        }
+        std::printf("start after a crash, median of %d: first answer %.1f ms, whole-file check ended %.1f ms\n", runs,
+                    median(answers), median(checked));
+        return 0;
+    }
     std::vector<double> fresh, existing;
     for (int i = 0; i < runs; ++i) {
         char pattern[] = "/tmp/tallyvane-bench-XXXXXX";

@@ -1,9 +1,9 @@
 import { writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { launchBrowser, openApp, serve } from './support/app';
+import { executable, launchBrowser, op, openApp, serve } from './support/app';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -67,6 +67,40 @@ describe('start-up', () => {
       expect(readFileSync(file).equals(garbage)).toBe(true);
     } finally {
       await app.stop();
+    }
+  });
+
+  test('after a kill -9 the first screen answers while the whole-file check runs, with a notice, and a save made meanwhile is kept', async () => {
+    const home = mkdtempSync(join(tmpdir(), 'tallyvane-e2e-'));
+    const before = await serve(home);
+    const first = await openApp(browser, before);
+    const customer = { name: 'Crash Test Co', nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' };
+    await op<number>(first, 'createCustomer', { companyId: 1, customer });
+    await first.close();
+    await before.crash();
+
+    // The check's own connection waits for this file: until it exists the check is running.
+    const release = join(home, 'release-check');
+    const app = await serve(home, {
+      LD_PRELOAD: join(dirname(executable), 'tests', 'hold_file_check.so'),
+      TALLYVANE_TEST_RELEASE_CHECK: release,
+    });
+    try {
+      const page = await openApp(browser, app);
+      await page.getByTestId('frame').waitFor();
+      const notice = page.getByRole('status').filter({ hasText: 'Checking the database file' });
+      await notice.waitFor();
+      expect(await op<boolean>(page, 'databaseChecking')).toBe(true);
+      await page.evaluate(() => (window.location.hash = '/customers'));
+      await page.getByText('Crash Test Co').waitFor();
+
+      const saved = op<number>(page, 'createCustomer', { companyId: 1, customer: { ...customer, name: 'After The Check' } });
+      writeFileSync(release, '');
+      expect(await saved).toBeGreaterThan(0);
+      await notice.waitFor({ state: 'detached' });
+      expect(await op<boolean>(page, 'databaseChecking')).toBe(false);
+    } finally {
+      expect(await app.stop()).toBe(0);
     }
   });
 });

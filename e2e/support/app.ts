@@ -19,13 +19,15 @@ export interface ServedApp {
   origin: string;
   configHome: string;
   stop(): Promise<number | null>;
+  /** Ends the app at once with SIGKILL, as a crash or a power cut would. */
+  crash(): Promise<void>;
 }
 
 /** Starts the browser host; `configHome` defaults to a fresh temporary folder. */
-export async function serve(configHome?: string): Promise<ServedApp> {
+export async function serve(configHome?: string, env: Record<string, string> = {}): Promise<ServedApp> {
   const home = configHome ?? mkdtempSync(join(tmpdir(), 'tallyvane-e2e-'));
   const child: ChildProcess = spawn(executable, ['--serve', '--port', '0', '--token', token, '--no-open'], {
-    env: { ...process.env, XDG_CONFIG_HOME: home },
+    env: { ...process.env, ...env, XDG_CONFIG_HOME: home },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const line = await new Promise<string>((done, fail) => {
@@ -49,6 +51,13 @@ export async function serve(configHome?: string): Promise<ServedApp> {
             });
       if (!configHome) rmSync(home, { recursive: true, force: true });
       return code;
+    },
+    crash: async () => {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      await new Promise<void>((done) => {
+        child.once('exit', () => done());
+        child.kill('SIGKILL');
+      });
     },
   };
 }
