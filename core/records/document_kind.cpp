@@ -168,7 +168,10 @@ Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
         const std::string date = a + "." + std::string(k.dateColumn), id = a + ".id";
         const std::string walk = fromEnd ? " ORDER BY " + date + " ASC, " + id + " ASC"
                                          : " ORDER BY " + date + " DESC, " + id + " DESC";
-        const std::string ids = "SELECT " + id + " FROM " + table + " " + a + where + walk + " LIMIT $5 OFFSET $6";
+        // Named, since a status filter would otherwise lead the planner to the
+        // status index and a sort of every row of that status.
+        const std::string ids = "SELECT " + id + " FROM " + table + " " + a + " INDEXED BY " +
+                                std::string(k.orderIndex) + where + walk + " LIMIT $5 OFFSET $6";
         const Params pageParams = {q.companyId,    q.today, q.search, q.status,
                                    shown, fromEnd ? total - page.offset - shown : page.offset};
         for (const auto& row : db.select(std::string(k.baseQuery) + " WHERE " + id + " IN (" + ids + ")" +

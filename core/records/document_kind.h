@@ -33,6 +33,9 @@ struct DocumentKind {
     // kind joins) FROM <table> <alias> ...; no WHERE.
     std::string_view baseQuery;
     std::string_view dateColumn;  // lists show the latest first, higher id first on one date
+    // The index holding the company's records in list order with the status
+    // filter's and the search's columns.
+    std::string_view orderIndex;
 
     // Numbering: the stored number and the company's prefix, length and counter.
     std::string_view numberColumn;

@@ -26,6 +26,7 @@ constexpr DocumentKind invoiceKind = {
     .baseQuery = "SELECT i.*, c.name AS customer_name, c.name_ar AS customer_name_ar FROM invoices i "
                  "LEFT JOIN customers c ON c.id = i.customer_id",
     .dateColumn = "invoice_date",
+    .orderIndex = "idx_invoices_company_order",
     .numberColumn = "invoice_number",
     .prefixColumn = "invoice_prefix",
     .lengthColumn = "invoice_number_length",

@@ -49,6 +49,7 @@ constexpr DocumentKind proposalKind = {
                  "invoice_number FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id LEFT JOIN invoices i "
                  "ON i.id = p.invoice_id",
     .dateColumn = "proposal_date",
+    .orderIndex = "idx_proposals_company_order",
     .numberColumn = "proposal_number",
     .prefixColumn = "proposal_prefix",
     .lengthColumn = "invoice_number_length",  // one length setting serves both kinds
