@@ -172,11 +172,10 @@ Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
         // status index and a sort of every row of that status.
         const std::string ids = "SELECT " + id + " FROM " + table + " " + a + " INDEXED BY " +
                                 std::string(k.orderIndex) + where + walk + " LIMIT $5 OFFSET $6";
-        const Params pageParams = {q.companyId,    q.today, q.search, q.status,
-                                   shown, fromEnd ? total - page.offset - shown : page.offset};
-        for (const auto& row : db.select(std::string(k.baseQuery) + " WHERE " + id + " IN (" + ids + ")" +
-                                             newestFirst(k),
-                                         pageParams)) {
+        const std::int64_t skipped = fromEnd ? total - page.offset - shown : page.offset;
+        const Params pageParams = {q.companyId, q.today, q.search, q.status, shown, skipped};
+        const std::string sql = std::string(k.baseQuery) + " WHERE " + id + " IN (" + ids + ")" + newestFirst(k);
+        for (const auto& row : db.select(sql, pageParams)) {
             Json document = k.fromRow(row, true);
             document["effective"] = k.effectiveStatus(row, q.today);
             rows.push_back(std::move(document));

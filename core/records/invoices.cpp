@@ -42,7 +42,8 @@ constexpr DocumentKind invoiceKind = {
     // A due date is a non-empty text (never null here, so that NOT of
     // the condition is true or false); written as a range so that an index on
     // the status and the due date finds the rows.
-    .derivedCondition = "(i.status IN ('sent', 'partial') AND i.due_date IS NOT NULL AND i.due_date > '' AND i.due_date < $2 AND i.balance > 0)",
+    .derivedCondition = "(i.status IN ('sent', 'partial') AND i.due_date IS NOT NULL AND i.due_date > '' AND "
+                        "i.due_date < $2 AND i.balance > 0)",
     .unknownStatusMessage = "Invalid argument 'status': expected draft, sent, partial, paid, overdue or cancelled",
     // Customers are matched once each, not once per invoice.
     .searchCondition = "(search_match($3, i.invoice_number, i.quotation_number) OR i.customer_id IN "

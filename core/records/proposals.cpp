@@ -65,7 +65,8 @@ constexpr DocumentKind proposalKind = {
     // A valid-until date is a non-empty text (never null here, so that NOT of
     // the condition is true or false); written as a range so that an index on
     // the status and the date finds the rows.
-    .derivedCondition = "(p.status IN ('draft', 'sent') AND p.valid_until IS NOT NULL AND p.valid_until > '' AND p.valid_until < $2)",
+    .derivedCondition = "(p.status IN ('draft', 'sent') AND p.valid_until IS NOT NULL AND p.valid_until > '' AND "
+                        "p.valid_until < $2)",
     .unknownStatusMessage =
         "Invalid argument 'status': expected draft, sent, accepted, rejected, expired or converted",
     // Customers are matched once each; the linked invoice is looked up only
