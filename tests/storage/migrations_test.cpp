@@ -106,9 +106,11 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
         indexes.push_back(row["name"].text());
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "idx_customers_company", "idx_invoice_items_invoice", "idx_invoices_company",
-                           "idx_invoices_company_figures", "idx_invoices_company_list", "idx_invoices_customer", "idx_invoices_date",
+                           "idx_invoices_company_figures", "idx_invoices_company_order", "idx_invoices_company_status",
+                           "idx_invoices_customer", "idx_invoices_date", "idx_invoices_number_lower", "idx_payments_date",
                            "idx_payments_invoice", "idx_products_company", "idx_proposal_items_proposal",
-                           "idx_proposals_company", "idx_proposals_company_list", "idx_proposals_customer"}));
+                           "idx_proposals_company", "idx_proposals_company_order", "idx_proposals_company_status",
+                           "idx_proposals_customer", "idx_proposals_number_lower"}));
 
     std::map<std::string, std::string> settings;
     for (const auto& row : db.select("SELECT key, value FROM settings")) settings[row["key"].text()] = row["value"].text();
