@@ -14,15 +14,16 @@ describe('dictionaries', () => {
   // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts,
   // settings:design.placementKept for a stamp or signature moved back onto the paper,
   // the 10 of common:period for choosing a period, the 37 of the statement namespace for
-  // statements of account, and 5 of settings:backup for the accountant's workbook.
-  test('English and Arabic hold the same 540 keys in the ten namespaces, in the same order', () => {
+  // statements of account, 5 of settings:backup for the accountant's workbook, and
+  // common:messages.checkingFile for the file's check after an unclean close.
+  test('English and Arabic hold the same 541 keys in the ten namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(540);
+    expect(english).toHaveLength(541);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
-      common: 68,
+      common: 69,
       dashboard: 14,
       invoice: 136,
       customer: 9,
