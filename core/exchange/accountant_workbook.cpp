@@ -15,36 +15,40 @@
 namespace tallyvane {
 namespace {
 
-const std::vector<const char*> invoiceHeaders{
-    "Invoice No. / رقم الفاتورة",
-    "Date / التاريخ",
-    "Due Date / تاريخ الاستحقاق",
-    "Customer (English) / العميل بالإنجليزية",
-    "Customer (Arabic) / العميل بالعربية",
-    "Customer Tax No. / الرقم الضريبي للعميل",
-    "Currency / العملة",
-    "Subtotal / المجموع الفرعي",
-    "Discount / الخصم",
-    "Tax Rate (%) / نسبة الضريبة (%)",
-    "Tax / الضريبة",
-    "Total / الإجمالي",
-    "Paid / المدفوع",
-    "Balance / المتبقي",
-    "Status / الحالة",
-    "Quotation No. / رقم عرض السعر",
+struct Column {
+    const char* header;
+    double width;
 };
-constexpr std::array<double, 16> invoiceWidths{16, 12, 12, 30, 30, 18, 10, 15, 13, 12, 13, 15, 15, 15, 22, 16};
 
-const std::vector<const char*> paymentHeaders{
-    "Date / التاريخ",        "Invoice No. / رقم الفاتورة", "Customer / العميل", "Currency / العملة",
-    "Amount / المبلغ",       "Method / طريقة الدفع",        "Reference / المرجع",
+const std::vector<Column> invoiceColumns{
+    {"Invoice No. / رقم الفاتورة", 16},
+    {"Date / التاريخ", 12},
+    {"Due Date / تاريخ الاستحقاق", 12},
+    {"Customer (English) / العميل بالإنجليزية", 30},
+    {"Customer (Arabic) / العميل بالعربية", 30},
+    {"Customer Tax No. / الرقم الضريبي للعميل", 18},
+    {"Currency / العملة", 10},
+    {"Subtotal / المجموع الفرعي", 15},
+    {"Discount / الخصم", 13},
+    {"Tax Rate (%) / نسبة الضريبة (%)", 12},
+    {"Tax / الضريبة", 13},
+    {"Total / الإجمالي", 15},
+    {"Paid / المدفوع", 15},
+    {"Balance / المتبقي", 15},
+    {"Status / الحالة", 22},
+    {"Quotation No. / رقم عرض السعر", 16},
 };
-constexpr std::array<double, 7> paymentWidths{12, 16, 30, 10, 15, 24, 24};
 
-const std::vector<const char*> totalHeaders{
-    "Currency / العملة", "Invoiced / المفوتر", "Tax / الضريبة", "Collected / المحصل", "Outstanding / المستحق",
+const std::vector<Column> paymentColumns{
+    {"Date / التاريخ", 12},    {"Invoice No. / رقم الفاتورة", 16}, {"Customer / العميل", 30},
+    {"Currency / العملة", 10}, {"Amount / المبلغ", 15},            {"Method / طريقة الدفع", 24},
+    {"Reference / المرجع", 24},
 };
-constexpr std::array<double, 5> totalWidths{12, 18, 18, 18, 18};
+
+const std::vector<Column> totalColumns{
+    {"Currency / العملة", 12},  {"Invoiced / المفوتر", 18},    {"Tax / الضريبة", 18},
+    {"Collected / المحصل", 18}, {"Outstanding / المستحق", 18},
+};
 
 // The status and method captions of the interface, in both languages.
 const std::map<std::string, std::string, std::less<>> statusCaptions{
@@ -61,11 +65,6 @@ std::string captionOf(const std::map<std::string, std::string, std::less<>>& cap
     return it == captions.end() ? std::string(value) : it->second;
 }
 
-template <std::size_t N>
-void setWidths(lxw_worksheet* sheet, const std::array<double, N>& widths) {
-    for (lxw_col_t c = 0; c < N; ++c) worksheet_set_column(sheet, c, c, widths[c], nullptr);
-}
-
 struct Formats {
     lxw_format* header;
     lxw_format* date;
@@ -73,51 +72,85 @@ struct Formats {
     std::array<lxw_format*, 3> amounts;  // by the currency's decimals
 };
 
-// Writes cells of one sheet, failing with the writer's reason.
+// A sheet with its header row (widths set, frozen, and with a filter when
+// `filtered`), and a writer of the rows below it, cell after cell, failing
+// with the writer's reason.
 class SheetWriter {
 public:
-    SheetWriter(lxw_worksheet* sheet, const Formats& formats) : sheet_(sheet), formats_(formats) {}
-    void text(lxw_row_t row, lxw_col_t col, std::string_view value);
-    void date(lxw_row_t row, lxw_col_t col, std::string_view value);
-    void amount(lxw_row_t row, lxw_col_t col, double value, std::string_view currency);
-    void number(lxw_row_t row, lxw_col_t col, double value);
+    SheetWriter(lxw_workbook* book, const char* name, const std::vector<Column>& columns, bool filtered,
+                const Formats& formats);
+    void text(std::string_view value);
+    void date(std::string_view value);
+    void amount(double value, std::string_view currency);
+    void number(double value);
+    void endRow();
 
 private:
-    void check(lxw_error result, lxw_row_t row, lxw_col_t col);
+    void check(lxw_error result);
     lxw_worksheet* sheet_;
     const Formats& formats_;
+    lxw_row_t row_ = 1;
+    lxw_col_t col_ = 0;
+    std::string text_;  // the writer takes a terminated string; reused to spare an allocation per cell
 };
 
-void SheetWriter::check(lxw_error result, lxw_row_t row, lxw_col_t col) {
+SheetWriter::SheetWriter(lxw_workbook* book, const char* name, const std::vector<Column>& columns, bool filtered,
+                         const Formats& formats)
+    : sheet_(workbook_add_worksheet(book, name)), formats_(formats) {
+    std::vector<const char*> headers;
+    for (lxw_col_t c = 0; c < columns.size(); ++c) {
+        worksheet_set_column(sheet_, c, c, columns[c].width, nullptr);
+        headers.push_back(columns[c].header);
+    }
+    writeHeaderRow(sheet_, headers, formats.header);
+    if (filtered) worksheet_autofilter(sheet_, 0, 0, 0, columns.size() - 1);
+}
+
+void SheetWriter::check(lxw_error result) {
     if (result == LXW_NO_ERROR) return;
     char cell[16];
-    lxw_rowcol_to_cell(cell, row, col);
+    lxw_rowcol_to_cell(cell, row_, col_);
     throw Error(std::string("Could not write cell ") + cell + " of the workbook: " + lxw_strerror(result));
 }
 
-void SheetWriter::text(lxw_row_t row, lxw_col_t col, std::string_view value) {
-    if (value.empty()) return;
-    const std::string copy(value);
-    const bool formulaLike = std::string_view("=+-@").find(value.front()) != std::string_view::npos;
-    check(worksheet_write_string(sheet_, row, col, copy.c_str(), formulaLike ? formats_.literal : nullptr), row, col);
+void SheetWriter::endRow() {
+    ++row_;
+    col_ = 0;
 }
 
-void SheetWriter::date(lxw_row_t row, lxw_col_t col, std::string_view value) {
-    if (!isCalendarDate(value)) return text(row, col, value);
+void SheetWriter::text(std::string_view value) {
+    if (!value.empty()) {
+        text_.assign(value);
+        const bool formulaLike = std::string_view("=+-@").find(value.front()) != std::string_view::npos;
+        check(worksheet_write_string(sheet_, row_, col_, text_.c_str(), formulaLike ? formats_.literal : nullptr));
+    }
+    ++col_;
+}
+
+void SheetWriter::date(std::string_view value) {
+    if (!isCalendarDate(value)) return text(value);
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = at; i < at + count; ++i) n = n * 10 + (value[i] - '0');
+        return n;
+    };
     lxw_datetime when{};
-    when.year = std::stoi(std::string(value.substr(0, 4)));
-    when.month = std::stoi(std::string(value.substr(5, 2)));
-    when.day = std::stoi(std::string(value.substr(8, 2)));
-    check(worksheet_write_datetime(sheet_, row, col, &when, formats_.date), row, col);
+    when.year = digits(0, 4);
+    when.month = digits(5, 2);
+    when.day = digits(8, 2);
+    check(worksheet_write_datetime(sheet_, row_, col_, &when, formats_.date));
+    ++col_;
 }
 
-void SheetWriter::amount(lxw_row_t row, lxw_col_t col, double value, std::string_view currency) {
+void SheetWriter::amount(double value, std::string_view currency) {
     const int decimals = std::clamp(currencyDecimals(currency), 0, 2);
-    check(worksheet_write_number(sheet_, row, col, roundMoney(value, currency), formats_.amounts[decimals]), row, col);
+    check(worksheet_write_number(sheet_, row_, col_, roundMoney(value, currency), formats_.amounts[decimals]));
+    ++col_;
 }
 
-void SheetWriter::number(lxw_row_t row, lxw_col_t col, double value) {
-    check(worksheet_write_number(sheet_, row, col, value, nullptr), row, col);
+void SheetWriter::number(double value) {
+    check(worksheet_write_number(sheet_, row_, col_, value, nullptr));
+    ++col_;
 }
 
 struct CurrencyTotals {
@@ -167,12 +200,8 @@ std::vector<std::uint8_t> buildAccountantWorkbook(Database& db, std::int64_t com
     }
     std::map<std::string, CurrencyTotals, CurrencyOrder> totals;
 
-    lxw_worksheet* invoiceSheet = workbook_add_worksheet(book, "Invoices");
-    setWidths(invoiceSheet, invoiceWidths);
-    writeHeaderRow(invoiceSheet, invoiceHeaders, formats.header);
-    worksheet_autofilter(invoiceSheet, 0, 0, 0, invoiceHeaders.size() - 1);
     {
-        SheetWriter out(invoiceSheet, formats);
+        SheetWriter out(book, "Invoices", invoiceColumns, true, formats);
         Params params{companyId};
         const std::string where = periodCondition("i.invoice_date", period, params);
         Cursor rows(db,
@@ -181,38 +210,38 @@ std::vector<std::uint8_t> buildAccountantWorkbook(Database& db, std::int64_t com
                     "FROM invoices i LEFT JOIN customers c ON c.id = i.customer_id "
                     "WHERE i.company_id = $1 AND i.status <> 'draft'" + where + " ORDER BY i.invoice_date, i.id",
                     params);
-        lxw_row_t row = 1;
         while (rows.next()) {
             const std::string currency(rows.text(6));
             const std::string status(rows.text(14));
-            out.text(row, 0, rows.text(0));
-            out.date(row, 1, rows.text(1));
-            out.date(row, 2, rows.text(2));
-            out.text(row, 3, rows.text(3));
-            out.text(row, 4, rows.text(4));
-            out.text(row, 5, rows.text(5));
-            out.text(row, 6, currency);
-            for (int c = 7; c <= 13; ++c)
-                if (c == 9) out.number(row, c, rows.real(c));
-                else out.amount(row, c, rows.real(c), currency);
-            out.text(row, 14, captionOf(statusCaptions, effectiveStatus(status, rows.text(2), rows.real(13), today)));
-            out.text(row, 15, rows.text(15));
+            const double tax = rows.real(10), total = rows.real(11), balance = rows.real(13);
+            out.text(rows.text(0));
+            out.date(rows.text(1));
+            out.date(rows.text(2));
+            out.text(rows.text(3));
+            out.text(rows.text(4));
+            out.text(rows.text(5));
+            out.text(currency);
+            out.amount(rows.real(7), currency);
+            out.amount(rows.real(8), currency);
+            out.number(rows.real(9));
+            out.amount(tax, currency);
+            out.amount(total, currency);
+            out.amount(rows.real(12), currency);
+            out.amount(balance, currency);
+            out.text(captionOf(statusCaptions, effectiveStatus(status, rows.text(2), balance, today)));
+            out.text(rows.text(15));
+            out.endRow();
             if (status != "cancelled") {
                 CurrencyTotals& sums = totals[currency];
-                sums.invoiced += rows.real(11);
-                sums.tax += rows.real(10);
-                sums.outstanding += std::max(rows.real(13), 0.0);
+                sums.invoiced += total;
+                sums.tax += tax;
+                sums.outstanding += std::max(balance, 0.0);
             }
-            ++row;
         }
     }
 
-    lxw_worksheet* paymentSheet = workbook_add_worksheet(book, "Payments");
-    setWidths(paymentSheet, paymentWidths);
-    writeHeaderRow(paymentSheet, paymentHeaders, formats.header);
-    worksheet_autofilter(paymentSheet, 0, 0, 0, paymentHeaders.size() - 1);
     {
-        SheetWriter out(paymentSheet, formats);
+        SheetWriter out(book, "Payments", paymentColumns, true, formats);
         Params params{companyId};
         const std::string where = periodCondition("p.payment_date", period, params);
         Cursor rows(db,
@@ -220,34 +249,30 @@ std::vector<std::uint8_t> buildAccountantWorkbook(Database& db, std::int64_t com
                     "FROM payments p JOIN invoices i ON i.id = p.invoice_id LEFT JOIN customers c ON c.id = i.customer_id "
                     "WHERE i.company_id = $1 AND i.status <> 'cancelled'" + where + " ORDER BY p.payment_date, p.id",
                     params);
-        lxw_row_t row = 1;
         while (rows.next()) {
             const std::string currency(rows.text(3));
-            out.date(row, 0, rows.text(0));
-            out.text(row, 1, rows.text(1));
-            out.text(row, 2, rows.text(2));
-            out.text(row, 3, currency);
-            out.amount(row, 4, rows.real(4), currency);
-            out.text(row, 5, captionOf(methodCaptions, rows.text(5)));
-            out.text(row, 6, rows.text(6));
-            totals[currency].collected += rows.real(4);
-            ++row;
+            const double amount = rows.real(4);
+            out.date(rows.text(0));
+            out.text(rows.text(1));
+            out.text(rows.text(2));
+            out.text(currency);
+            out.amount(amount, currency);
+            out.text(captionOf(methodCaptions, rows.text(5)));
+            out.text(rows.text(6));
+            out.endRow();
+            totals[currency].collected += amount;
         }
     }
 
-    lxw_worksheet* totalSheet = workbook_add_worksheet(book, "Totals");
-    setWidths(totalSheet, totalWidths);
-    writeHeaderRow(totalSheet, totalHeaders, formats.header);
     {
-        SheetWriter out(totalSheet, formats);
-        lxw_row_t row = 1;
+        SheetWriter out(book, "Totals", totalColumns, false, formats);
         for (const auto& [currency, sums] : totals) {
-            out.text(row, 0, currency);
-            out.amount(row, 1, sums.invoiced, currency);
-            out.amount(row, 2, sums.tax, currency);
-            out.amount(row, 3, sums.collected, currency);
-            out.amount(row, 4, sums.outstanding, currency);
-            ++row;
+            out.text(currency);
+            out.amount(sums.invoiced, currency);
+            out.amount(sums.tax, currency);
+            out.amount(sums.collected, currency);
+            out.amount(sums.outstanding, currency);
+            out.endRow();
         }
     }
     return file.finish();
