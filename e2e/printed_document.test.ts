@@ -196,14 +196,23 @@ describe('the document page in the view', () => {
     expect(lines).toEqual(['نسخة', 'COPY']);
   });
 
-  test('an A4 page is zoomed to 0.756 in a 600 px column and not enlarged in a wide one', async () => {
+  test('an A4 page is drawn at 0.756 in a 600 px column, laid out at its own width, and not enlarged in a wide one', async () => {
     await design({});
     await view(await createInvoice());
-    const zoom = () => page.locator('.scaled-paper-inner').evaluate((element) => Number((element as HTMLElement).style.zoom));
+    // Drawn width over layout width, and the layout width itself (A4 at 96 dpi).
+    const scale = () =>
+      page.locator('.invoice-paper').evaluate((paper) => [paper.getBoundingClientRect().width / (paper as HTMLElement).offsetWidth, (paper as HTMLElement).offsetWidth]);
     await page.addStyleTag({ content: '.scaled-paper { width: 600px !important; }' });
-    await expect.poll(zoom).toBeCloseTo(0.756, 3);
+    await expect.poll(async () => (await scale())[0]).toBeCloseTo(0.756, 3);
+    expect((await scale())[1]).toBe(794);
+    // The box around the page is as tall as the page is drawn: nothing below it moves under it.
+    const heights = await page.evaluate(() => [
+      document.querySelector('.scaled-paper-box')!.getBoundingClientRect().height,
+      document.querySelector('.invoice-paper')!.getBoundingClientRect().height,
+    ]);
+    expect(Math.abs(heights[0] - heights[1])).toBeLessThan(1);
     await page.addStyleTag({ content: '.scaled-paper { width: 1200px !important; }' });
-    await expect.poll(zoom).toBe(1);
+    await expect.poll(async () => (await scale())[0]).toBeCloseTo(1, 3);
   });
 });
 

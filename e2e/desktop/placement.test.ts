@@ -1,7 +1,7 @@
 // Placing the stamp and the signature in the desktop window: WebKitGTK draws
-// the design editor's preview inside a CSS zoom, and a real pointer (WebDriver
-// pointer actions) must move, resize and turn the stamp by exactly what it
-// travelled, as it does in Chromium. A design placed for A4 stays on the
+// the design editor's preview shrunk to its column, and a real pointer
+// (WebDriver pointer actions) must move, resize and turn the stamp by exactly
+// what it travelled, as it does in Chromium. A design placed for A4 stays on the
 // paper when the paper changes, on screen and in the printed PDF.
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -56,14 +56,21 @@ async function openEditor(fields: Design): Promise<void> {
       `const paper = document.querySelector('.design-preview .invoice-paper');
        return !window.leaving && paper !== null && document.fonts.status === 'loaded'
          && [...paper.querySelectorAll('img')].every((img) => img.complete && img.naturalWidth > 0)
-         && parseFloat(document.querySelector('.design-preview .scaled-paper-inner').style.zoom) < 1;`,
+         && paper.getBoundingClientRect().width < paper.offsetWidth - 1;`,
     )) || undefined,
   );
 }
 
-/** Pointer pixels per mm of the preview: the zoom the preview is drawn at, over 96 dpi. */
+/**
+ * Pointer pixels per mm of the preview: the scale the paper is drawn at, over
+ * 96 dpi, read from the box that holds it (outside the transform, so no
+ * engine's reading of transformed rectangles comes into it).
+ */
 const pxPerMm = async () =>
-  (parseFloat(await driver.execute<string>("return document.querySelector('.design-preview .scaled-paper-inner').style.zoom")) * 96) / 25.4;
+  ((await driver.execute<number>(
+    `const paper = document.querySelector('.design-preview .invoice-paper');
+     return document.querySelector('.design-preview .scaled-paper-box').getBoundingClientRect().width / paper.offsetWidth;`,
+  )) * 96) / 25.4;
 
 /** Chooses an option of a select of the editor, as a user does. */
 const choose = (label: string, value: string) =>
@@ -85,25 +92,11 @@ async function save(): Promise<void> {
   await waitFor('the design to be stored', async () => (JSON.stringify(await stored()) !== JSON.stringify(before) ? true : undefined));
 }
 
-/**
- * The centre of an element of the preview in viewport pixels, where a mouse
- * must go to press it. Worked out from outside the zoom: the preview frame's
- * own rectangle (drawn at zoom 1, so the same in every engine), plus the
- * element's layout offset in the zoomed paper times the zoom. WebDriver's own
- * element centre cannot be used: WebKitWebDriver places it unzoomed.
- */
+/** The centre of an element of the preview as drawn, in viewport pixels, where a mouse must go to press it. */
 const screenCentre = (css: string) =>
   driver.execute<{ x: number; y: number }>(
-    `const inner = document.querySelector('.design-preview .scaled-paper-inner');
-     const element = document.querySelector(arguments[0]);
-     const frame = inner.parentElement.getBoundingClientRect();
-     const zoom = parseFloat(inner.style.zoom);
-     const [a, b] = [inner.getBoundingClientRect(), element.getBoundingClientRect()];
-     const layoutPerReported = inner.offsetWidth / a.width;
-     return {
-       x: frame.left + ((b.left + b.right) / 2 - a.left) * layoutPerReported * zoom,
-       y: frame.top + ((b.top + b.bottom) / 2 - a.top) * layoutPerReported * zoom,
-     };`,
+    `const box = document.querySelector(arguments[0]).getBoundingClientRect();
+     return { x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2 };`,
     css,
   );
 
@@ -155,7 +148,7 @@ afterAll(async () => {
 const near = (value: unknown, expected: number, within: number) =>
   expect(Math.abs((value as number) - expected)).toBeLessThanOrEqual(within);
 
-describe('the stamp under a real pointer in the zoomed preview', () => {
+describe('the stamp under a real pointer in the shrunk preview', () => {
   test('a drag of +20/+8 mm, a corner resize and a turn to 90° land where the pointer put them', async () => {
     await openEditor(freeStamp(60, -10, 38));
     const scale = await pxPerMm();
@@ -182,7 +175,7 @@ describe('the stamp under a real pointer in the zoomed preview', () => {
   test('on a sample longer than one page a drag of +8 mm moves the stamp 8 mm down', async () => {
     await openEditor({
       paperSize: 'A5', margin: 'wide', fontSize: 'large', showSignature: true, signatureImage: signature,
-      ...freeStamp(40, -10, 30),
+      ...freeStamp(40, 5, 30),
     });
     await choose('Print language', 'bilingual');
     // The sign-off lies below the first page's content box (170 mm on A5 with wide margins).
@@ -195,7 +188,7 @@ describe('the stamp under a real pointer in the zoomed preview', () => {
     await drag(await screenCentre('.design-preview .doc-stamp-free'), 0, 8 * scale);
     await save();
     const design = await stored();
-    near(design.stampY, -2, 1);
+    near(design.stampY, 13, 1);
     near(design.stampX, 40, 1);
   });
 });

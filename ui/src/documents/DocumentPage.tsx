@@ -533,8 +533,7 @@ export function SignOff({
         <SignoffGroup
           free={design.signOffPosition === 'free'}
           offset={{ x: design.signatureX, y: design.signatureY }}
-          paperWidthMm={paperWidthMm}
-          area={area}
+          design={design}
           onChange={onSignatureMove}
         >
           {design.showSignature && (
@@ -571,8 +570,7 @@ export function SignOff({
             { x: design.stampX, y: design.stampY, width: design.stampWidth, rotation: design.stampRotation },
             area.width,
           )}
-          paperWidthMm={paperWidthMm}
-          area={area}
+          design={design}
           onChange={onStampChange}
         />
       )}

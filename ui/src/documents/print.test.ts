@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { DEFAULT_DESIGN, type InvoiceDesign } from '../records/design';
 import { applyPageStyle, PAGE_STYLE_ID, printDocument } from './print';
-import { paperZoom } from './ScaledPaper';
+import { paperScale } from './ScaledPaper';
 
 const design = (overrides: Partial<InvoiceDesign> = {}) => ({ ...DEFAULT_DESIGN, ...overrides }) as InvoiceDesign;
 
@@ -60,13 +60,13 @@ describe('printing', () => {
   });
 });
 
-describe('screen zoom', () => {
+describe('screen scale', () => {
   test.each([
     [600, 210, 0.756],
     [900, 210, 1],
     [0, 210, 1],
     [200, 80, 0.661],
-  ])('%s px for a paper %s mm wide gives zoom %s', (available, width, zoom) => {
-    expect(paperZoom(available, width)).toBeCloseTo(zoom, 3);
+  ])('%s px for a paper %s mm wide gives scale %s', (available, width, scale) => {
+    expect(paperScale(available, width)).toBeCloseTo(scale, 3);
   });
 });

@@ -36,20 +36,22 @@ export function DesignEditor() {
   const changed = designChanged(design, settings.invoiceDesign);
   const stampMovable = design.showCompanyStamp && design.companyStampImage !== '';
 
-  // A stamp or signature placed for one paper may lie off another: on opening
-  // and whenever the paper changes, once the preview is fitted to its column,
-  // the working copy takes what the page draws.
+  // A stamp or signature placed for one paper may lie off another, and one
+  // placed beside a short sample past the foot of its printed page once the
+  // sign-off moves on (larger text, another language, more sections): once the
+  // preview is fitted to its column, and after every change, the working copy
+  // takes what the printed page holds, and the user is told.
   // Measured with the page's own fonts: fallback fonts set it shorter or longer.
   const preview = useRef<HTMLDivElement>(null);
-  const [fittedZoom, setFittedZoom] = useState(0);
+  const [fittedScale, setFittedScale] = useState(0);
   const fontsReady = useFontsReady();
   useLayoutEffect(() => {
     const paper = preview.current?.querySelector<HTMLElement>('.invoice-paper');
-    const kept = paper && fittedZoom > 0 && fontsReady ? fieldsKeepingOnPaper(paper, design) : null;
+    const kept = paper && fittedScale > 0 && fontsReady ? fieldsKeepingOnPaper(paper, design) : null;
     if (!kept) return;
     setDesign((current) => ({ ...current, ...kept }));
     toast.success(t('settings:design.placementKept'));
-  }, [design.paperSize, design.orientation, design.margin, fittedZoom, fontsReady]);
+  }, [design, previewLanguage, fittedScale, fontsReady]);
 
   const reset = async () => {
     if (await confirmAction(t('settings:design.confirmReset'))) setDesign({ ...DEFAULT_DESIGN });
@@ -97,7 +99,7 @@ export function DesignEditor() {
           />
         </header>
         <div class="design-preview-canvas" ref={preview}>
-          <ScaledPaper design={design} onFit={setFittedZoom}>
+          <ScaledPaper design={design} onFit={setFittedScale}>
             <DocumentPage
               invoice={sample}
               settings={settings}

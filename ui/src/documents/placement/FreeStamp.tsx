@@ -4,7 +4,7 @@
 // keys to nudge; the box is reported once, when the gesture ends.
 import type { JSX } from 'preact';
 import { useRef } from 'preact/hooks';
-import type { PaperDimensions } from '../../records/design';
+import type { InvoiceDesign } from '../../records/design';
 import {
   clampStampBox,
   CORNERS,
@@ -23,9 +23,8 @@ import './placement.css';
 interface FreeStampProps {
   src: string;
   box: StampBox;
-  paperWidthMm: number;
-  /** The paper's content box (mm), the room the stamp may use. */
-  area: PaperDimensions;
+  /** The design the page is drawn in: its paper gives the room the stamp may use. */
+  design: InvoiceDesign;
   /** Makes the stamp movable; receives the box after each gesture or key. */
   onChange?: (box: StampBox) => void;
 }
@@ -51,7 +50,7 @@ function followStamp({ start, handle, limits, aspect, centre }: StampDrag, dx: n
   return clampStampBox(next, limits, aspect);
 }
 
-export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampProps) {
+export function FreeStamp({ src, box, design, onChange }: FreeStampProps) {
   const element = useRef<HTMLDivElement>(null);
   const picture = useRef<HTMLImageElement>(null);
   const { pending, start: follow, handlers } = usePlacementGesture<StampBox, StampDrag>(onChange, followStamp);
@@ -65,7 +64,7 @@ export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampP
     event.preventDefault();
     const stamp = element.current!;
     select();
-    const { pxPerMm, limits } = measureStamp(stamp, paperWidthMm, area);
+    const { pxPerMm, limits } = measureStamp(stamp, design);
     const aspect = pictureAspect(picture.current);
     follow(stamp, event, {
       handle,
@@ -73,12 +72,12 @@ export function FreeStamp({ src, box, paperWidthMm, area, onChange }: FreeStampP
       pxPerMm,
       limits: limitsHolding(limits, box, aspect),
       aspect,
-      centre: centreOf(stamp, paperWidthMm),
+      centre: centreOf(stamp),
     });
   };
 
   const key = nudgeKeys(deselect, (dx, dy, piece) => {
-    const { limits } = measureStamp(piece, paperWidthMm, area);
+    const { limits } = measureStamp(piece, design);
     const aspect = pictureAspect(picture.current);
     onChange?.(clampStampBox({ ...box, x: box.x + dx, y: box.y + dy }, limitsHolding(limits, box, aspect), aspect));
   });

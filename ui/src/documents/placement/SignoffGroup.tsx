@@ -4,7 +4,7 @@
 // reported once, when the drag ends.
 import type { ComponentChildren, JSX } from 'preact';
 import { useRef } from 'preact/hooks';
-import type { PaperDimensions } from '../../records/design';
+import type { InvoiceDesign } from '../../records/design';
 import { moveGroup, type GroupRoom, type SignatureOffset } from './geometry';
 import { measureGroup } from './measure';
 import { nudgeKeys, usePlacementGesture, type Gesture } from './usePlacementGesture';
@@ -15,9 +15,8 @@ interface SignoffGroupProps {
   /** Placed by its own offset rather than by the section's alignment. */
   free: boolean;
   offset: SignatureOffset;
-  paperWidthMm: number;
-  /** The paper's content box (mm), the room the group may use. */
-  area: PaperDimensions;
+  /** The design the page is drawn in: its paper gives the room the group may use. */
+  design: InvoiceDesign;
   /** Makes the group movable; receives the offset after each drag or key. */
   onChange?: (offset: SignatureOffset) => void;
   children: ComponentChildren;
@@ -28,7 +27,7 @@ interface GroupDrag extends Gesture<SignatureOffset> {
   room: GroupRoom;
 }
 
-export function SignoffGroup({ free, offset, paperWidthMm, area, onChange, children }: SignoffGroupProps) {
+export function SignoffGroup({ free, offset, design, onChange, children }: SignoffGroupProps) {
   const element = useRef<HTMLDivElement>(null);
   const { pending, start: follow, handlers } = usePlacementGesture<SignatureOffset, GroupDrag>(onChange, (drag, dx, dy) =>
     moveGroup(drag.start, dx, dy, drag.room),
@@ -42,7 +41,7 @@ export function SignoffGroup({ free, offset, paperWidthMm, area, onChange, child
   const press = (event: JSX.TargetedPointerEvent<HTMLDivElement>) => {
     // A press on the attached stamp detaches the stamp instead.
     if (!onChange || event.button !== 0 || (event.target as Element).closest('.doc-company-stamp')) return;
-    const measured = measureGroup(event.currentTarget, paperWidthMm, area);
+    const measured = measureGroup(event.currentTarget, design);
     if (!measured) return;
     event.preventDefault();
     select();
@@ -52,7 +51,7 @@ export function SignoffGroup({ free, offset, paperWidthMm, area, onChange, child
   };
 
   const key = nudgeKeys(deselect, (dx, dy, piece) => {
-    const measured = measureGroup(piece, paperWidthMm, area);
+    const measured = measureGroup(piece, design);
     if (measured) onChange?.(moveGroup(startFrom(measured.x), dx, dy, measured.room));
   });
 

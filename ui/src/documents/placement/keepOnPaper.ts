@@ -1,9 +1,9 @@
 // A stamp or a sign-off group placed freely on one paper may lie off
 // another: placed at 140 mm on A4 it hangs past the edge of A5, and a
 // printed page that overflows is shrunk whole by the browser. These are the
-// design fields that bring both back inside the content box of the page the
-// sign-off falls on, measured on the drawn page.
-import { contentArea, paperDimensions, type InvoiceDesign } from '../../records/design';
+// design fields that bring both back inside the content box of the printed
+// page the sign-off falls on, measured on the drawn page.
+import { paperDimensions, type InvoiceDesign } from '../../records/design';
 import { clampStampBox, roundTenth } from './geometry';
 import { measureGroup, measureStamp, pictureAspect } from './measure';
 
@@ -13,18 +13,17 @@ const TOLERANCE_MM = 0.05;
 /**
  * The fields that keep the free pieces on `paper`, or null when they already
  * lie on it. Measured only on a paper laid out at its own width: one squeezed
- * into a narrow column (before its zoom is applied) is far longer than printed.
+ * into a narrow column is far longer than printed.
  */
 export function fieldsKeepingOnPaper(paper: HTMLElement, design: InvoiceDesign): Partial<InvoiceDesign> | null {
   const paperWidthMm = paperDimensions(design).width;
   if (Math.abs(paper.offsetWidth - (paperWidthMm * 96) / 25.4) > 1) return null;
-  const area = contentArea(design);
   const fields: Partial<InvoiceDesign> = {};
 
   const stamp = paper.querySelector<HTMLElement>('.doc-stamp-free');
   if (stamp && design.companyStampPlacement === 'free') {
     const box = { x: design.stampX, y: design.stampY, width: design.stampWidth, rotation: design.stampRotation };
-    const kept = clampStampBox(box, measureStamp(stamp, paperWidthMm, area).limits, pictureAspect(stamp.querySelector('img')));
+    const kept = clampStampBox(box, measureStamp(stamp, design).limits, pictureAspect(stamp.querySelector('img')));
     const off = (a: number, b: number) => Math.abs(a - b) > TOLERANCE_MM;
     if (off(kept.x, box.x) || off(kept.y, box.y) || off(kept.width, box.width)) {
       Object.assign(fields, { stampX: kept.x, stampY: kept.y, stampWidth: kept.width });
@@ -32,7 +31,7 @@ export function fieldsKeepingOnPaper(paper: HTMLElement, design: InvoiceDesign):
   }
 
   const group = paper.querySelector<HTMLElement>('.doc-signoff-group.free');
-  const measured = group && design.signOffPosition === 'free' ? measureGroup(group, paperWidthMm, area) : null;
+  const measured = group && design.signOffPosition === 'free' ? measureGroup(group, design) : null;
   if (measured) {
     const { room } = measured;
     // The page draws the group inside the section's width (its lead gives way); the design follows.

@@ -1,80 +1,46 @@
 // Reading the laid-out page in the pointer's coordinates. The preview is
-// shrunk by CSS `zoom`, and engines report rectangles inside it differently:
-// Chromium as drawn, WebKit unzoomed (an A4 paper 793.7 px wide where it is
-// drawn 498 px wide, its position divided by the zoom as well), while pointer
-// events carry viewport pixels in both. Every rectangle is therefore scaled
-// once, by the zoom in force over the zoom the rectangles show.
-import type { PaperDimensions } from '../../records/design';
+// shrunk by a transform, so every engine reports rectangles as drawn, in the
+// pixels pointer events carry; one ratio measured on the paper (its drawn
+// width over its width in mm) turns them into millimetres. Vertical room is
+// read from the printed pages: the screen's long sheet has no page breaks.
+import { contentArea, paperDimensions, type InvoiceDesign } from '../../records/design';
 import { roundTenth, type GroupRoom, type StampBox, type StampLimits } from './geometry';
+import { printedSignOff, type PrintedPlace } from './printedPage';
 
 /** The paper width assumed on screen when a stamp is drawn outside any paper (A4 at 96 dpi). */
 const FALLBACK_PAPER_PX = 794;
 
-interface Box {
-  left: number;
-  top: number;
-  right: number;
-  bottom: number;
-  width: number;
-}
-
 interface PaperFrame {
   paper: HTMLElement;
   section: HTMLElement;
-  /** Pointer pixels per pixel of the rectangles the engine reports. */
-  toPointer: number;
-  /** Pointer pixels per millimetre of the paper as displayed. */
+  /** Drawn pixels per millimetre of the paper. */
   pxPerMm: number;
-  /** Millimetres per layout pixel, whatever the zoom. */
+  /** Millimetres per layout pixel, whatever the scale. */
   mmPerLayoutPx: number;
-}
-
-/** The zoom the element is drawn at: the product of its own and its ancestors' `zoom`. */
-function zoomInForce(element: Element): number {
-  let zoom = 1;
-  for (let node: Element | null = element; node; node = node.parentElement) zoom *= parseFloat(getComputedStyle(node).zoom) || 1;
-  return zoom;
 }
 
 function frameOf(piece: HTMLElement, paperWidthMm: number): PaperFrame | null {
   const paper = piece.closest<HTMLElement>('.invoice-paper');
   const section = piece.parentElement?.closest<HTMLElement>('.doc-signoff');
   if (!paper || !section || paper.offsetWidth === 0) return null;
-  const reported = paper.getBoundingClientRect().width;
-  const toPointer = zoomInForce(paper) / (reported / paper.offsetWidth);
   return {
     paper,
     section,
-    toPointer,
-    pxPerMm: (reported * toPointer) / paperWidthMm,
+    pxPerMm: paper.getBoundingClientRect().width / paperWidthMm,
     mmPerLayoutPx: paperWidthMm / paper.offsetWidth,
   };
 }
 
-/** The element's rectangle in pointer pixels. */
-function boxOf(element: Element, frame: PaperFrame): Box {
-  const r = element.getBoundingClientRect();
-  const k = frame.toPointer;
-  return { left: r.left * k, top: r.top * k, right: r.right * k, bottom: r.bottom * k, width: r.width * k };
-}
-
-/** The paper's top and bottom padding in mm. */
-function paddingMm(frame: PaperFrame) {
-  const style = getComputedStyle(frame.paper);
-  const mm = (value: string) => (parseFloat(value) || 0) * frame.mmPerLayoutPx;
-  return { top: mm(style.paddingTop), bottom: mm(style.paddingBottom) };
-}
-
 /**
- * Where the page the sign-off section falls on begins, in mm below the top of
- * the paper's content box. The preview is one long sheet; its pages are the
- * content height each, so a section 234 mm down an A5 sample whose pages hold
- * 170 mm lies 64 mm down its second page. Receipts are one page.
+ * Where the section lands in print; where the print layout cannot tell, its
+ * place on the screen's sheet with no page below.
  */
-function pageStartMm(frame: PaperFrame, contentHeight: number | null): number {
-  if (contentHeight === null || contentHeight <= 0) return 0;
-  const sectionTop = (boxOf(frame.section, frame).top - boxOf(frame.paper, frame).top) / frame.pxPerMm - paddingMm(frame).top;
-  return Math.max(0, Math.floor(sectionTop / contentHeight)) * contentHeight;
+function printedPlace(frame: PaperFrame, design: InvoiceDesign): PrintedPlace {
+  const printed = printedSignOff(frame.paper, design);
+  if (printed) return printed;
+  const paddingTop = (parseFloat(getComputedStyle(frame.paper).paddingTop) || 0) * frame.mmPerLayoutPx;
+  const top = (frame.section.getBoundingClientRect().top - frame.paper.getBoundingClientRect().top) / frame.pxPerMm;
+  return { topMm: top - paddingTop, pageHeightMm: null };
 }
 
 export interface GroupMeasure {
@@ -86,18 +52,18 @@ export interface GroupMeasure {
 
 /**
  * Where the group stands and how far it may go: across the section's width,
- * and up and down within the content box of the page the sign-off falls on
- * (downward without end on a receipt); negative on a side it stands past.
- * Null outside a paper's sign-off section.
+ * and up and down within the content box of the printed page the sign-off
+ * falls on (downward without end on a receipt); negative on a side it stands
+ * past. Null outside a paper's sign-off section.
  */
-export function measureGroup(group: HTMLElement, paperWidthMm: number, area: PaperDimensions): GroupMeasure | null {
-  const frame = frameOf(group, paperWidthMm);
+export function measureGroup(group: HTMLElement, design: InvoiceDesign): GroupMeasure | null {
+  const frame = frameOf(group, paperDimensions(design).width);
   if (!frame) return null;
   const { pxPerMm } = frame;
-  const g = boxOf(group, frame);
-  const s = boxOf(frame.section, frame);
-  const contentTop = boxOf(frame.paper, frame).top / pxPerMm + paddingMm(frame).top;
-  const pageTop = contentTop + pageStartMm(frame, area.height);
+  const g = group.getBoundingClientRect();
+  const s = frame.section.getBoundingClientRect();
+  const place = printedPlace(frame, design);
+  const top = place.topMm + (g.top - s.top) / pxPerMm;
   const left = (g.left - s.left) / pxPerMm;
   return {
     pxPerMm,
@@ -105,8 +71,8 @@ export function measureGroup(group: HTMLElement, paperWidthMm: number, area: Pap
     room: {
       left,
       right: (s.right - g.right) / pxPerMm,
-      up: g.top / pxPerMm - pageTop,
-      down: area.height === null ? Infinity : pageTop + area.height - g.bottom / pxPerMm,
+      up: top,
+      down: place.pageHeightMm === null ? Infinity : place.pageHeightMm - top - g.height / pxPerMm,
     },
   };
 }
@@ -118,43 +84,43 @@ export interface StampMeasure {
 
 /**
  * The scale and the limits of a free stamp: the content width, and tops that
- * keep it inside the content box of the page the sign-off falls on (no
- * vertical limits on a receipt or outside a paper).
+ * keep it inside the content box of the printed page the sign-off falls on
+ * (no lower limit on a receipt, none at all outside a paper).
  */
-export function measureStamp(stamp: HTMLElement, paperWidthMm: number, area: PaperDimensions): StampMeasure {
+export function measureStamp(stamp: HTMLElement, design: InvoiceDesign): StampMeasure {
+  const paperWidthMm = paperDimensions(design).width;
+  const width = contentArea(design).width;
   const frame = frameOf(stamp, paperWidthMm);
-  if (!frame) return { pxPerMm: FALLBACK_PAPER_PX / paperWidthMm, limits: { width: area.width, minY: -Infinity, maxY: Infinity } };
-  const { paper, section, pxPerMm } = frame;
-  const below = (boxOf(section, frame).top - boxOf(paper, frame).top) / pxPerMm - paddingMm(frame).top - pageStartMm(frame, area.height);
+  if (!frame) return { pxPerMm: FALLBACK_PAPER_PX / paperWidthMm, limits: { width, minY: -Infinity, maxY: Infinity } };
+  const place = printedPlace(frame, design);
   return {
-    pxPerMm,
-    limits: { width: area.width, minY: -below, maxY: area.height === null ? Infinity : area.height - below },
+    pxPerMm: frame.pxPerMm,
+    limits: { width, minY: -place.topMm, maxY: place.pageHeightMm === null ? Infinity : place.pageHeightMm - place.topMm },
   };
 }
 
 /** The centre of the element as drawn, in pointer pixels. */
-export function centreOf(element: HTMLElement, paperWidthMm: number): { x: number; y: number } {
-  const frame = frameOf(element, paperWidthMm);
-  const r = frame ? boxOf(element, frame) : element.getBoundingClientRect();
+export function centreOf(element: HTMLElement): { x: number; y: number } {
+  const r = element.getBoundingClientRect();
   return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
 }
 
 /**
  * The free-stamp box that reproduces an attached stamp where it stands: its
- * centre as displayed, its layout size, and the attached angle. Unrounded;
- * the next move rounds it. Null outside a paper's sign-off section.
+ * centre as drawn, its layout size, and the attached angle. Unrounded; the
+ * next move rounds it. Null outside a paper's sign-off section.
  */
 export function detachedStampBox(stamp: HTMLElement, paperWidthMm: number, rotation: number): StampBox | null {
   const frame = frameOf(stamp, paperWidthMm);
   if (!frame) return null;
   const { pxPerMm, mmPerLayoutPx } = frame;
-  const r = boxOf(stamp, frame);
-  const s = boxOf(frame.section, frame);
+  const centre = centreOf(stamp);
+  const s = frame.section.getBoundingClientRect();
   const width = stamp.offsetWidth * mmPerLayoutPx;
   const height = stamp.offsetHeight * mmPerLayoutPx;
   return {
-    x: ((r.left + r.right) / 2 - s.left) / pxPerMm - width / 2,
-    y: ((r.top + r.bottom) / 2 - s.top) / pxPerMm - height / 2,
+    x: (centre.x - s.left) / pxPerMm - width / 2,
+    y: (centre.y - s.top) / pxPerMm - height / 2,
     width,
     rotation,
   };
