@@ -1,16 +1,23 @@
 // The invoice design tab end to end in Chromium: controls redraw the live
 // preview, Save stores the design the printed invoice then uses, the stamp
-// and the signature are dragged with real pointer events on the zoomed
-// preview, and an uploaded scan is stored without its white paper.
+// and the signature are dragged with real pointer events on the shrunk
+// preview and kept on the paper when it changes, and an uploaded scan is
+// stored without its white paper.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
+import { inkBoxMm, pageSizeMm } from './support/pdf';
 import { pictureFile, scanPng } from './support/pictures';
+import { freeStamp, OTHER_PAPERS, overhangInPage, placedForA4, POINTER_CASE, ringInkWidth } from './support/placement';
 
 let browser: Browser;
 let app: ServedApp;
 let page: Page;
 let companyId: number;
+const pdfFolder = mkdtempSync(join(tmpdir(), 'tallyvane-placement-'));
 
 type Design = Record<string, unknown>;
 
@@ -54,6 +61,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await app?.stop();
+  rmSync(pdfFolder, { recursive: true, force: true });
 });
 
 describe('editing the design', () => {
@@ -171,7 +179,7 @@ describe('the smallest window the desktop allows', () => {
 });
 
 describe('placing the stamp and the signature on the preview', () => {
-  /** Screen pixels per mm of the preview's paper, which is zoomed to fit its column. */
+  /** Screen pixels per mm of the preview's paper, which is shrunk to fit its column. */
   const pxPerMm = async () => (await preview().boundingBox())!.width / 210;
   const centre = async (selector: string) => {
     const box = (await page.locator(selector).boundingBox())!;
@@ -237,6 +245,26 @@ describe('placing the stamp and the signature on the preview', () => {
     expect(await storedDesign()).toMatchObject({ stampRotation: 30, stampX: 35 });
   });
 
+  test('a drag of +20/+8 mm, a corner resize and a turn to 90° land where the desktop window lands them', async () => {
+    const { start, move, widen, result } = POINTER_CASE;
+    await setDesign(freeStamp(await pictureFile(page, { ink: '#ff00ff', shape: 'ring' }), start.x, start.y, start.width));
+    await openEditor();
+    const scale = await pxPerMm();
+    const stampBody = '.design-preview .doc-stamp-free';
+    await page.locator('.design-preview .doc-signoff').scrollIntoViewIfNeeded();
+    await drag(await centre(stampBody), { x: move.x * scale, y: move.y * scale });
+    await drag(await centre(`${stampBody} .stamp-handle.se`), { x: widen * scale, y: 0 });
+    const [middle, handle] = [await centre(stampBody), await centre(`${stampBody} .stamp-handle.rotate`)];
+    await page.mouse.move(handle.x, handle.y);
+    await page.mouse.down();
+    await page.mouse.move(middle.x + 20 * scale, handle.y, { steps: 4 });
+    await page.mouse.move(middle.x + 30 * scale, middle.y, { steps: 4 });
+    await page.mouse.up();
+    await save();
+    const design = await storedDesign();
+    for (const [field, value] of Object.entries(result)) expect(Math.abs((design[field] as number) - value)).toBeLessThanOrEqual(1);
+  });
+
   test('an uploaded scanned signature is stored without its white paper', async () => {
     await setDesign({ showSignature: true });
     await openEditor();
@@ -263,5 +291,58 @@ describe('placing the stamp and the signature on the preview', () => {
       return { size: [image.naturalWidth, image.naturalHeight], paper: [alpha(2, 2), alpha(290, 110)], ink: alpha(150, 60) };
     }, stored);
     expect(alphas).toEqual({ size: [300, 120], paper: [0, 0], ink: 255 });
+  });
+});
+
+describe('a design placed for A4 on other papers', () => {
+  test.each(OTHER_PAPERS)('on $paperSize both pieces stay inside the content box on screen and on paper', async ({ paperSize, size, margin, width }) => {
+    const [stamp, signature] = [
+      await pictureFile(page, { ink: '#ff00ff', shape: 'ring' }),
+      await pictureFile(page, { ink: '#0000ff', shape: 'stroke' }),
+    ];
+    await setDesign(placedForA4(stamp, signature));
+    await openEditor();
+    await page.getByLabel('Paper size').selectOption(paperSize);
+    await page.getByText('was moved inside it').first().waitFor();
+    const past = await page.evaluate(overhangInPage);
+    expect(past.stamp).toBeLessThanOrEqual(0.5);
+    expect(past.group).toBeLessThanOrEqual(0.5);
+    await save();
+    const design = await storedDesign();
+    expect((design.stampX as number) + (design.stampWidth as number)).toBeLessThanOrEqual(width + 0.05);
+    expect(design.signatureX as number).toBeLessThan(width);
+
+    const customerId = await op<number>(page, 'createCustomer', {
+      companyId,
+      customer: { name: 'ACME', nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+    });
+    const invoiceId = await op<number>(page, 'createInvoice', {
+      companyId,
+      draft: {
+        quotationNumber: '', invoiceDate: '2026-01-05', dueDate: '', customerId, currency: 'IQD', language: 'en',
+        items: [{ key: 'a', productId: null, description: 'Chairs', descriptionArabic: '', quantity: 2, unitPrice: 50 }],
+        discount: 0, taxRate: 0, notes: '', notesArabic: '',
+      },
+    });
+    await page.goto(`${app.origin}/#/invoices/${invoiceId}`);
+    await page.locator('.invoice-paper .doc-stamp-free img').waitFor();
+    await page.evaluate(() => {
+      window.print = () => {};
+    });
+    await page.getByRole('button', { name: 'Print / PDF' }).click();
+    await page.evaluate(() => document.fonts.ready);
+    const path = join(pdfFolder, `kept-${paperSize}.pdf`);
+    await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+    const printed = pageSizeMm(path);
+    expect(printed.slice(0, size.length)).toEqual(size);
+    // Printed at true size, not shrunk to fit: the pieces lie within the page's margins.
+    for (const ink of [inkBoxMm(path, [255, 0, 255]), inkBoxMm(path, [0, 0, 255])]) {
+      expect(ink.left).toBeGreaterThanOrEqual(margin - 0.5);
+      expect(ink.right).toBeLessThanOrEqual(printed[0] - margin + 0.5);
+      expect(ink.top).toBeGreaterThanOrEqual(margin - 0.5);
+      expect(ink.bottom).toBeLessThanOrEqual(printed[1] - margin + 0.5);
+    }
+    const ring = inkBoxMm(path, [255, 0, 255]);
+    expect(Math.abs(ring.right - ring.left - ringInkWidth(design.stampWidth as number))).toBeLessThanOrEqual(1);
   });
 });

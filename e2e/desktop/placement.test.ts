@@ -6,6 +6,7 @@
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { inkBoxMm, pageSizeMm } from '../support/pdf';
+import { freeStamp as stampAt, OTHER_PAPERS, overhangInPage, placedForA4, POINTER_CASE, ringInkWidth } from '../support/placement';
 import { DesktopDriver, freshHome, removeHomes, startXvfb, waitFor, type Display } from './support';
 
 let display: Display;
@@ -105,15 +106,7 @@ const drag = (from: { x: number; y: number }, dx: number, dy: number) =>
   driver.pointer([from, 'down', { dx: dx / 2, dy: dy / 2 }, { dx: dx - Math.round(dx / 2), dy: dy - Math.round(dy / 2) }, 'up']);
 
 /** A free stamp of the ring picture, unturned. */
-const freeStamp = (x: number, y: number, width: number): Design => ({
-  showCompanyStamp: true,
-  companyStampImage: stamp,
-  companyStampPlacement: 'free',
-  stampX: x,
-  stampY: y,
-  stampWidth: width,
-  stampRotation: 0,
-});
+const freeStamp = (x: number, y: number, width: number): Design => stampAt(stamp, x, y, width);
 
 /** Scrolls the preview so that its sign-off section is in view. */
 const showSignOff = () => driver.execute("document.querySelector('.design-preview .doc-signoff').scrollIntoView({ block: 'center' })");
@@ -149,16 +142,17 @@ const near = (value: unknown, expected: number, within: number) =>
   expect(Math.abs((value as number) - expected)).toBeLessThanOrEqual(within);
 
 describe('the stamp under a real pointer in the shrunk preview', () => {
-  test('a drag of +20/+8 mm, a corner resize and a turn to 90° land where the pointer put them', async () => {
-    await openEditor(freeStamp(60, -10, 38));
+  test('a drag of +20/+8 mm, a corner resize and a turn to 90° land where Chromium lands them', async () => {
+    const { start, move, widen, result } = POINTER_CASE;
+    await openEditor(freeStamp(start.x, start.y, start.width));
     const scale = await pxPerMm();
     expect(scale).toBeLessThan(96 / 25.4 - 0.2);
     const stampBody = '.design-preview .doc-stamp-free';
 
     await showSignOff();
-    await drag(await screenCentre(stampBody), 20 * scale, 8 * scale);
-    // The south-east corner 10 mm to the right: 10 mm wider, the north-west corner in place.
-    await drag(await screenCentre(`${stampBody} .stamp-handle.se`), 10 * scale, 0);
+    await drag(await screenCentre(stampBody), move.x * scale, move.y * scale);
+    // The south-east corner to the right: wider, the north-west corner in place.
+    await drag(await screenCentre(`${stampBody} .stamp-handle.se`), widen * scale, 0);
     // The round handle swung to a point level with the stamp's centre, to its right.
     const centre = await screenCentre(stampBody);
     const handle = await screenCentre(`${stampBody} .stamp-handle.rotate`);
@@ -166,10 +160,7 @@ describe('the stamp under a real pointer in the shrunk preview', () => {
     await save();
 
     const design = await stored();
-    near(design.stampX, 80, 1);
-    near(design.stampY, -2, 1);
-    near(design.stampWidth, 48, 1);
-    near(design.stampRotation, 90, 1);
+    for (const [field, value] of Object.entries(result)) near(design[field], value, 1);
   });
 
   test('on a sample longer than one page a drag of +8 mm moves the stamp 8 mm down', async () => {
@@ -217,51 +208,31 @@ async function printInvoice(name: string): Promise<string> {
   return path;
 }
 
-/** How far the free pieces pass the content box of the preview's paper, in layout px (0 or less: inside). */
-const overhang = () =>
-  driver.execute<{ stamp: number; group: number }>(`const paper = document.querySelector('.design-preview .invoice-paper');
-    const style = getComputedStyle(paper);
-    const inner = paper.getBoundingClientRect();
-    const ratio = inner.width / paper.offsetWidth;
-    const right = inner.right - parseFloat(style.paddingRight) * ratio;
-    const left = inner.left + parseFloat(style.paddingLeft) * ratio;
-    const past = (css) => {
-      const piece = paper.querySelector(css).getBoundingClientRect();
-      return Math.max(piece.right - right, left - piece.left) / ratio;
-    };
-    return { stamp: past('.doc-stamp-free img'), group: past('.doc-signoff-group') };`);
-
 describe('a design placed for A4 on other papers', () => {
-  test.each([
-    ['A5', [148, 210]],
-    ['receipt80', [80]],
-  ] as const)('on %s both pieces stay inside the content box on screen and on paper', async (paperSize, size) => {
-    await openEditor({
-      paperSize: 'A4', showSignature: true, signatureImage: signature, signOffPosition: 'free', signatureX: 132.2, signatureY: 0,
-      ...freeStamp(140, -10, 38),
-    });
+  test.each(OTHER_PAPERS)('on $paperSize both pieces stay inside the content box on screen and on paper', async ({ paperSize, size, margin, width }) => {
+    await openEditor(placedForA4(stamp, signature));
     await choose('Paper size', paperSize);
     await waitFor('the notice', async () =>
       (await driver.execute<boolean>("return document.body.textContent.includes('was moved inside it')")) || undefined,
     );
-    const past = await overhang();
+    const past = await driver.execute<{ stamp: number; group: number }>(`return (${overhangInPage})();`);
     expect(past.stamp).toBeLessThanOrEqual(0.5);
     expect(past.group).toBeLessThanOrEqual(0.5);
     await save();
     const design = await stored();
-    const width = paperSize === 'A5' ? 124 : 72;
     expect((design.stampX as number) + (design.stampWidth as number)).toBeLessThanOrEqual(width + 0.05);
     expect(design.signatureX as number).toBeLessThan(width);
 
     const path = await printInvoice(`kept-${paperSize}`);
-    expect(pageSizeMm(path).slice(0, size.length)).toEqual(size);
-    // Printed at true size, not shrunk to fit: the pieces lie within the side margins.
-    const margin = paperSize === 'A5' ? 12 : 4;
+    const printed = pageSizeMm(path);
+    expect(printed.slice(0, size.length)).toEqual(size);
+    // Printed at true size, not shrunk to fit: the pieces lie within the page's margins.
     for (const ink of [inkBoxMm(path, MAGENTA), inkBoxMm(path, BLUE)]) {
       expect(ink.left).toBeGreaterThanOrEqual(margin - 0.5);
-      expect(ink.right).toBeLessThanOrEqual(size[0] - margin + 0.5);
+      expect(ink.right).toBeLessThanOrEqual(printed[0] - margin + 0.5);
+      expect(ink.top).toBeGreaterThanOrEqual(margin - 0.5);
+      expect(ink.bottom).toBeLessThanOrEqual(printed[1] - margin + 0.5);
     }
-    // The stamp prints at its width: its ring spans 174 of the picture's 200 pixels.
-    near(inkBoxMm(path, MAGENTA).right - inkBoxMm(path, MAGENTA).left, (design.stampWidth as number) * 0.87, 1);
+    near(inkBoxMm(path, MAGENTA).right - inkBoxMm(path, MAGENTA).left, ringInkWidth(design.stampWidth as number), 1);
   }, 300_000);
 });
