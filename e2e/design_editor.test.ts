@@ -11,7 +11,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { launchBrowser, op, openApp, serve, type ServedApp } from './support/app';
 import { inkBoxMm, pageSizeMm } from './support/pdf';
 import { pictureFile, scanPng } from './support/pictures';
-import { freeStamp, OTHER_PAPERS, overhangInPage, placedForA4, POINTER_CASE, ringInkWidth } from './support/placement';
+import { freeStamp, OTHER_PAPERS, overhangInPage, placedForA4, POINTER_CASE, PREVIEW_PAPER, ringInkWidth } from './support/placement';
 
 let browser: Browser;
 let app: ServedApp;
@@ -294,6 +294,46 @@ describe('placing the stamp and the signature on the preview', () => {
   });
 });
 
+/** Prints a new one-line invoice of the stored design to a PDF, as the Print button would. */
+async function printInvoice(name: string): Promise<string> {
+  const customerId = await op<number>(page, 'createCustomer', {
+    companyId,
+    customer: { name: 'ACME', nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+  });
+  const invoiceId = await op<number>(page, 'createInvoice', {
+    companyId,
+    draft: {
+      quotationNumber: '', invoiceDate: '2026-01-05', dueDate: '', customerId, currency: 'IQD', language: 'en',
+      items: [{ key: 'a', productId: null, description: 'Chairs', descriptionArabic: '', quantity: 2, unitPrice: 50 }],
+      discount: 0, taxRate: 0, notes: '', notesArabic: '',
+    },
+  });
+  await page.goto(`${app.origin}/#/invoices/${invoiceId}`);
+  await page.locator('.invoice-paper .doc-signoff img').first().waitFor();
+  await page.evaluate(() => {
+    window.print = () => {};
+  });
+  await page.getByRole('button', { name: 'Print / PDF' }).click();
+  await page.evaluate(() => document.fonts.ready);
+  const path = join(pdfFolder, `${name}.pdf`);
+  await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+  return path;
+}
+
+const MAGENTA: [number, number, number] = [255, 0, 255];
+const BLUE: [number, number, number] = [0, 0, 255];
+
+/** Expects every `inks` colour on the first page of the PDF inside the page's margins. */
+function expectInksWithin(path: string, margin: number, inks: [number, number, number][]): void {
+  const printed = pageSizeMm(path);
+  for (const ink of inks.map((rgb) => inkBoxMm(path, rgb))) {
+    expect(ink.left).toBeGreaterThanOrEqual(margin - 0.5);
+    expect(ink.right).toBeLessThanOrEqual(printed[0] - margin + 0.5);
+    expect(ink.top).toBeGreaterThanOrEqual(margin - 0.5);
+    expect(ink.bottom).toBeLessThanOrEqual(printed[1] - margin + 0.5);
+  }
+}
+
 describe('a design placed for A4 on other papers', () => {
   test.each(OTHER_PAPERS)('on $paperSize both pieces stay inside the content box on screen and on paper', async ({ paperSize, size, margin, width }) => {
     const [stamp, signature] = [
@@ -304,7 +344,7 @@ describe('a design placed for A4 on other papers', () => {
     await openEditor();
     await page.getByLabel('Paper size').selectOption(paperSize);
     await page.getByText('was moved inside it').first().waitFor();
-    const past = await page.evaluate(overhangInPage);
+    const past = await page.evaluate(overhangInPage, PREVIEW_PAPER);
     expect(past.stamp).toBeLessThanOrEqual(0.5);
     expect(past.group).toBeLessThanOrEqual(0.5);
     await save();
@@ -312,37 +352,33 @@ describe('a design placed for A4 on other papers', () => {
     expect((design.stampX as number) + (design.stampWidth as number)).toBeLessThanOrEqual(width + 0.05);
     expect(design.signatureX as number).toBeLessThan(width);
 
-    const customerId = await op<number>(page, 'createCustomer', {
-      companyId,
-      customer: { name: 'ACME', nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
-    });
-    const invoiceId = await op<number>(page, 'createInvoice', {
-      companyId,
-      draft: {
-        quotationNumber: '', invoiceDate: '2026-01-05', dueDate: '', customerId, currency: 'IQD', language: 'en',
-        items: [{ key: 'a', productId: null, description: 'Chairs', descriptionArabic: '', quantity: 2, unitPrice: 50 }],
-        discount: 0, taxRate: 0, notes: '', notesArabic: '',
-      },
-    });
-    await page.goto(`${app.origin}/#/invoices/${invoiceId}`);
-    await page.locator('.invoice-paper .doc-stamp-free img').waitFor();
-    await page.evaluate(() => {
-      window.print = () => {};
-    });
-    await page.getByRole('button', { name: 'Print / PDF' }).click();
-    await page.evaluate(() => document.fonts.ready);
-    const path = join(pdfFolder, `kept-${paperSize}.pdf`);
-    await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
-    const printed = pageSizeMm(path);
-    expect(printed.slice(0, size.length)).toEqual(size);
+    const path = await printInvoice(`kept-${paperSize}`);
+    expect(pageSizeMm(path).slice(0, size.length)).toEqual(size);
     // Printed at true size, not shrunk to fit: the pieces lie within the page's margins.
-    for (const ink of [inkBoxMm(path, [255, 0, 255]), inkBoxMm(path, [0, 0, 255])]) {
-      expect(ink.left).toBeGreaterThanOrEqual(margin - 0.5);
-      expect(ink.right).toBeLessThanOrEqual(printed[0] - margin + 0.5);
-      expect(ink.top).toBeGreaterThanOrEqual(margin - 0.5);
-      expect(ink.bottom).toBeLessThanOrEqual(printed[1] - margin + 0.5);
-    }
-    const ring = inkBoxMm(path, [255, 0, 255]);
+    expectInksWithin(path, margin, [MAGENTA, BLUE]);
+    const ring = inkBoxMm(path, MAGENTA);
     expect(Math.abs(ring.right - ring.left - ringInkWidth(design.stampWidth as number))).toBeLessThanOrEqual(1);
+  });
+
+  test('pieces stored past the foot and the top of the page print inside it, and the editor brings them back', async () => {
+    const [stamp, signature] = [
+      await pictureFile(page, { ink: '#ff00ff', shape: 'ring' }),
+      await pictureFile(page, { ink: '#0000ff', shape: 'stroke' }),
+    ];
+    await setDesign({ ...placedForA4(stamp, signature), signatureX: 10, signatureY: 400, stampX: 100, stampY: -400 });
+    const path = await printInvoice('past-the-page');
+    // The invoice's own sheet on screen holds them too.
+    for (const past of Object.values(await page.evaluate(overhangInPage, '#root .invoice-paper'))) expect(past).toBeLessThanOrEqual(0.5);
+    expectInksWithin(path, 12, [MAGENTA, BLUE]);
+
+    await openEditor();
+    await page.getByText('was moved inside it').first().waitFor();
+    const past = await page.evaluate(overhangInPage, PREVIEW_PAPER);
+    expect(past.stamp).toBeLessThanOrEqual(0.5);
+    expect(past.group).toBeLessThanOrEqual(0.5);
+    await save();
+    const design = await storedDesign();
+    expect(design.stampY as number).toBeGreaterThan(-400);
+    expect(design.signatureY as number).toBeLessThan(400);
   });
 });

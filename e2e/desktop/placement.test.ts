@@ -6,7 +6,7 @@
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { inkBoxMm, pageSizeMm } from '../support/pdf';
-import { freeStamp as stampAt, OTHER_PAPERS, overhangInPage, placedForA4, POINTER_CASE, ringInkWidth } from '../support/placement';
+import { freeStamp as stampAt, OTHER_PAPERS, overhangInPage, placedForA4, POINTER_CASE, PREVIEW_PAPER, ringInkWidth } from '../support/placement';
 import { DesktopDriver, freshHome, removeHomes, startXvfb, waitFor, type Display } from './support';
 
 let display: Display;
@@ -215,7 +215,7 @@ describe('a design placed for A4 on other papers', () => {
     await waitFor('the notice', async () =>
       (await driver.execute<boolean>("return document.body.textContent.includes('was moved inside it')")) || undefined,
     );
-    const past = await driver.execute<{ stamp: number; group: number }>(`return (${overhangInPage})();`);
+    const past = await driver.execute<{ stamp: number; group: number }>(`return (${overhangInPage})(arguments[0]);`, PREVIEW_PAPER);
     expect(past.stamp).toBeLessThanOrEqual(0.5);
     expect(past.group).toBeLessThanOrEqual(0.5);
     await save();
@@ -234,5 +234,20 @@ describe('a design placed for A4 on other papers', () => {
       expect(ink.bottom).toBeLessThanOrEqual(printed[1] - margin + 0.5);
     }
     near(inkBoxMm(path, MAGENTA).right - inkBoxMm(path, MAGENTA).left, ringInkWidth(design.stampWidth as number), 1);
+  }, 300_000);
+
+  test('pieces stored past the foot and the top of the page print inside it', async () => {
+    const base = await ok<Design>('defaultDesign');
+    await ok('updateCompany', {
+      companyId,
+      fields: { invoiceDesign: { ...base, ...placedForA4(stamp, signature), signatureX: 10, signatureY: 400, stampX: 100, stampY: -400 } },
+    });
+    const path = await printInvoice('past-the-page');
+    const [width, height] = pageSizeMm(path);
+    for (const ink of [inkBoxMm(path, MAGENTA), inkBoxMm(path, BLUE)]) {
+      expect(ink.top).toBeGreaterThanOrEqual(12 - 0.5);
+      expect(ink.bottom).toBeLessThanOrEqual(height - 12 + 0.5);
+      expect(ink.right).toBeLessThanOrEqual(width - 12 + 0.5);
+    }
   }, 300_000);
 });

@@ -42,16 +42,19 @@ export const OTHER_PAPERS = [
   { paperSize: 'receipt80', size: [80], margin: 4, width: 72 },
 ] as const;
 
+/** The design editor's preview. */
+export const PREVIEW_PAPER = '.design-preview .invoice-paper';
+
 /** The ring picture spans 174 of its 200 pixels: the printed ring's width for a stamp `width` mm wide. */
 export const ringInkWidth = (width: number) => width * 0.87;
 
 /**
  * Run in the page: how far the free pieces pass the content box of the
- * preview's paper, in the paper's own px, each side (0 or less: inside);
- * vertically against the paper's whole content box.
+ * paper `paperSelector` finds, in the paper's own px, each side (0 or less:
+ * inside); vertically against the paper's whole content box.
  */
-export function overhangInPage(): { stamp: number; group: number } {
-  const paper = document.querySelector<HTMLElement>('.design-preview .invoice-paper')!;
+export function overhangInPage(paperSelector: string): { stamp: number; group: number } {
+  const paper = document.querySelector<HTMLElement>(paperSelector)!;
   const style = getComputedStyle(paper);
   const drawn = paper.getBoundingClientRect();
   const ratio = drawn.width / paper.offsetWidth;

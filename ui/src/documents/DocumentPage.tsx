@@ -2,6 +2,7 @@
 // laid out by the company's invoice design. It reads its inputs and keeps no
 // state; printing changes only styles (documentPage.css), never this markup.
 import { Fragment, type ComponentChildren } from 'preact';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import poweredByBadge from '../../assets/powered-by-zephrane.png';
 import type { AppSettings } from '../records/settings';
 import { effectiveStatus, formatDate, formatMoney, formatQuantity, todayDate, type InvoiceStatus } from '../records/money';
@@ -30,6 +31,7 @@ import {
 import { AmountInWords } from './AmountInWords';
 import { FreeStamp } from './placement/FreeStamp';
 import { ATTACHED_STAMP_ROTATION, withinContentWidth } from './placement/geometry';
+import { keepFreePiecesInside } from './placement/keepInside';
 import { detachedStampBox } from './placement/measure';
 import { SignoffGroup } from './placement/SignoffGroup';
 import { listsItems, styleText } from './paper';
@@ -503,6 +505,15 @@ export function SignOff({
 }: Pick<DocumentPageProps, 'design' | 'language' | 'onStampChange' | 'onSignatureMove'>) {
   const stampShown = design.showCompanyStamp && design.companyStampImage !== '';
   const freeStamp = stampShown && design.companyStampPlacement === 'free';
+  const section = useRef<HTMLElement>(null);
+  // Free pieces stay on the sheet shown, top to foot. Where they can be moved
+  // the editor keeps them on the printed page itself, and a drag must not be
+  // shifted under the pointer.
+  const movable = onStampChange !== undefined || onSignatureMove !== undefined;
+  useLayoutEffect(() => {
+    const paper = section.current?.parentElement;
+    if (paper && !movable) keepFreePiecesInside([paper]);
+  });
   if (!design.showSignature && !stampShown) return null;
   const paperWidthMm = paperDimensions(design).width;
   const area = contentArea(design);
@@ -528,7 +539,7 @@ export function SignOff({
       }
     : undefined;
   return (
-    <section class={classes}>
+    <section class={classes} ref={section}>
       {(design.showSignature || (stampShown && !freeStamp)) && (
         <SignoffGroup
           free={design.signOffPosition === 'free'}

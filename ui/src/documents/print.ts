@@ -3,6 +3,7 @@
 // then the print dialog.
 import { paperMargin, printPageRule, type InvoiceDesign } from '../records/design';
 import { canWritePdf, writePagePdf } from '../platform/pdf';
+import { keepFreePiecesOnPrintedPages } from './placement/keepInside';
 import { clearPrintPages, layOutPrintPages } from './printPages';
 
 export const PAGE_STYLE_ID = 'invoice-page-style';
@@ -32,6 +33,7 @@ export function applyPageStyle(design: InvoiceDesign): void {
     return;
   }
   const layout = layOutPrintPages(paper, design);
+  keepFreePiecesOnPrintedPages();
   const heightPx = layout.contentHeightPx + 2 * paperMargin(design) * PX_PER_MM;
   // Written only when it changes: a new rule restyles the whole document.
   const rule = printPageRule(design, heightPx);

@@ -38,3 +38,4 @@ export function printedSignOff(paper: HTMLElement, design: InvoiceDesign): Print
     clearPrintPages();
   }
 }
+
