@@ -9,19 +9,13 @@
 // playwright-core comes from e2e/node_modules (run `npm ci` there first).
 import { spawnSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { median, root, withServedApp } from './support/servedApp.mjs';
+import { join } from 'node:path';
+import { median, withServedApp } from './support/servedApp.mjs';
+import { benchArgs, pageTimingScript } from './support/screenTiming.mjs';
 
-const args = process.argv.slice(2);
-const flag = (name) => args.includes(name);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args[at + 1]) : fallback;
-};
-const smoke = flag('--smoke');
+const { smoke, option, build } = benchArgs();
 const runs = option('--runs', smoke ? 1 : 15);
 const invoices = option('--invoices', smoke ? 300 : 100_000);
-const build = resolve(args.filter((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--'))[0] ?? join(root, 'build'));
 
 /** What is timed: the screen, the operation it waits for, and what shows it drawn. */
 const screens = [
@@ -40,21 +34,6 @@ const screens = [
   },
 ];
 
-/** Every bridge call's round trip, by operation name, as the page sees it. */
-const recordCalls = () => {
-  const plain = window.fetch.bind(window);
-  window.__calls = [];
-  window.fetch = async (input, init) => {
-    if (!String(input).endsWith('/bridge')) return plain(input, init);
-    const op = JSON.parse(String(init?.body ?? '{}')).op;
-    const start = performance.now();
-    const response = await plain(input, init);
-    await response.clone().arrayBuffer();
-    window.__calls.push({ op, ms: performance.now() - start });
-    return response;
-  };
-};
-
 /** A data folder holding a generated database of `invoices` invoices. */
 function generate(home) {
   const folder = join(home, 'com.tallyvane.app');
@@ -63,22 +42,17 @@ function generate(home) {
   if (generated.status !== 0) throw new Error('generate_data failed');
 }
 
-await withServedApp({ build, prepare: generate, initScript: recordCalls }, async ({ page }) => {
+await withServedApp({ build, prepare: generate, initScript: pageTimingScript }, async ({ page }) => {
   /**
    * Navigates from the About page to `screen` and resolves once its rows are in a drawn frame; with `change`,
    * then picks the select's second choice and times that instead.
    */
   const visit = (screen) =>
     page.evaluate(async ({ path, drawn, change }) => {
-      const settled = (test) =>
-        new Promise((done) => {
-          if (test()) return done();
-          const watch = new MutationObserver(() => test() && (watch.disconnect(), done()));
-          watch.observe(document.body, { childList: true, subtree: true });
-        });
+      const settled = window.__settled;
       location.hash = '#/about';
       await settled(() => document.querySelector('.about-layout'));
-      await new Promise((done) => requestAnimationFrame(() => done()));
+      await window.__drawn();
       window.__calls = [];
       let start = performance.now();
       location.hash = `#${path}`;
@@ -93,8 +67,7 @@ await withServedApp({ build, prepare: generate, initScript: recordCalls }, async
         select.dispatchEvent(new Event('change', { bubbles: true }));
         await settled(() => document.querySelector(change.drawn.replace('{value}', value)));
       }
-      // The frame that shows the rows.
-      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      await window.__drawn(); // the frame that shows the rows
       return { total: performance.now() - start, calls: window.__calls };
     }, screen);
 

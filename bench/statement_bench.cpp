@@ -62,18 +62,21 @@ int time(const std::string& path, int runs) {
     const struct {
         const char* name;
         StatementPeriod period;
-    } periods[] = {{"all time", {}}, {"one year", {"2025-01-01", "2025-12-31"}}};
-    for (const auto& [name, period] : periods) {
+        std::optional<StatementPage> page;
+    } periods[] = {{"all time", {}, std::nullopt},
+                   {"one year", {"2025-01-01", "2025-12-31"}, std::nullopt},
+                   {"all time, its first page (the screen)", {}, StatementPage{1, 25}}};
+    for (const auto& [name, period, page] : periods) {
         std::vector<double> times;
         std::size_t entries = 0;
         for (int r = 0; r < runs; ++r) {
             const auto start = std::chrono::steady_clock::now();
-            const Json s = customerStatement(db, 1, std::string("USD"), period);
+            const Json s = customerStatement(db, 1, std::string("USD"), period, page);
             times.push_back(millis(std::chrono::steady_clock::now() - start));
             entries = s["entries"].size();
         }
         std::sort(times.begin(), times.end());
-        std::printf("customerStatement %-9s %6zu entries: median %7.2f ms (limit 50 ms)\n", name, entries,
+        std::printf("customerStatement %-38s %6zu entries: median %7.2f ms (limit 50 ms)\n", name, entries,
                     times[times.size() / 2]);
     }
     return 0;

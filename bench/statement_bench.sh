@@ -19,15 +19,18 @@ db="$work/invoice.db"
 "$build/bench/statement_bench" write "$db" "$invoices"
 "$build/bench/statement_bench" time "$db" "$runs"
 
-# The operation's four statements (currencies, invoices, payments, customer),
-# their rows summed rather than printed.
-statements() {  # to-condition of invoices, of payments
+# The operation's statements (customer, company, currencies, entries), their
+# rows summed rather than printed.
+statements() {  # the period's end, or NULL
   cat <<SQL
 SELECT * FROM customers WHERE id = 1;
 SELECT c.company_id, co.default_currency FROM customers c LEFT JOIN companies co ON co.id = c.company_id WHERE c.id = 1;
 SELECT currency, COUNT(*) AS n FROM invoices WHERE customer_id = 1 AND company_id = 1 AND status NOT IN ('draft', 'cancelled') GROUP BY currency ORDER BY n DESC, currency;
-SELECT count(*), sum(id), sum(length(invoice_date)), sum(length(invoice_number)), sum(total) FROM (SELECT id, invoice_date, invoice_number, total FROM invoices WHERE customer_id = 1 AND company_id = 1 AND currency = 'USD' AND status NOT IN ('draft', 'cancelled') $1 ORDER BY invoice_date, id);
-SELECT count(*), sum(pid), sum(length(payment_date)), sum(iid), sum(length(invoice_number)), sum(length(method)), sum(length(reference)), sum(amount) FROM (SELECT p.id AS pid, p.payment_date, i.id AS iid, i.invoice_number, p.method, p.reference, p.amount FROM invoices i JOIN payments p ON p.invoice_id = i.id WHERE i.customer_id = 1 AND i.company_id = 1 AND i.currency = 'USD' AND i.status <> 'cancelled' $2 ORDER BY p.payment_date, p.id);
+SELECT count(*), sum(kind), sum(length(date)), sum(id), sum(invoice_id), sum(length(invoice_number)), sum(length(method)), sum(length(reference)), sum(amount) FROM (
+SELECT 0 AS kind, invoice_date AS date, id, id AS invoice_id, invoice_number, '' AS method, '' AS reference, total AS amount FROM invoices WHERE customer_id = 1 AND company_id = 1 AND currency = 'USD' AND status NOT IN ('draft', 'cancelled') AND ($1 IS NULL OR invoice_date <= $1)
+UNION ALL
+SELECT 1, p.payment_date, p.id, i.id, i.invoice_number, p.method, p.reference, p.amount FROM invoices i JOIN payments p ON p.invoice_id = i.id WHERE i.customer_id = 1 AND i.company_id = 1 AND i.currency = 'USD' AND i.status <> 'cancelled' AND ($1 IS NULL OR p.payment_date <= $1)
+ORDER BY date, kind, id);
 SQL
 }
 now() { date +%s%N; }
@@ -41,7 +44,7 @@ shell() {  # name, statements: the median of RUNS shell runs, the shell's own st
   done
   local median
   median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  awk -v n="$1" -v t="$median" 'BEGIN { printf "sqlite3 shell     %-9s the same statements: median %7.2f ms\n", n, t / 1e6 }'
+  awk -v n="$1" -v t="$median" 'BEGIN { printf "sqlite3 shell     %-38s the same statements: median %7.2f ms\n", n, t / 1e6 }'
 }
-shell "all time" "$(statements "" "")"
-shell "one year" "$(statements "AND invoice_date <= '2025-12-31'" "AND p.payment_date <= '2025-12-31'")"
+shell "all time" "$(statements NULL)"
+shell "one year" "$(statements "'2025-12-31'")"

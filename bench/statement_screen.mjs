@@ -1,39 +1,22 @@
 // The statement screen of a customer with many invoices and payments (5,000 of
 // each by default, written by statement_bench), in Chromium against
 // `tallyvane --serve`: from the About page to the statement drawn (this year),
-// and from choosing "All time" to every entry's statement drawn (its first
-// page of rows, the totals, the balance), with customerStatement's round trip
-// as the page sees it. Limit: 300 ms to drawn.
+// and from choosing "All time" to its first page of rows, the totals and the
+// balance drawn, with customerStatement's round trip as the page sees it and
+// the page's main-thread CPU time. Beside them, in the same run, the round
+// trip of the whole all-time statement (every entry: what printing fetches).
+// Limit: 300 ms to drawn.
 //
 // Usage: node bench/statement_screen.mjs [--smoke] [--runs N] [--invoices N] [build-dir]
 import { spawnSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { median, root, withServedApp } from './support/servedApp.mjs';
+import { join } from 'node:path';
+import { median, withServedApp } from './support/servedApp.mjs';
+import { benchArgs, pageTimingScript } from './support/screenTiming.mjs';
 
-const args = process.argv.slice(2);
-const smoke = args.includes('--smoke');
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args[at + 1]) : fallback;
-};
+const { smoke, option, build } = benchArgs();
 const runs = smoke ? 1 : option('--runs', 15);
 const invoices = smoke ? 50 : option('--invoices', 5000);
-const build = resolve(args.filter((arg, i) => !arg.startsWith('--') && !args[i - 1]?.startsWith('--'))[0] ?? join(root, 'build'));
-
-const recordCalls = () => {
-  const plain = window.fetch.bind(window);
-  window.__calls = [];
-  window.fetch = async (input, init) => {
-    if (!String(input).endsWith('/bridge')) return plain(input, init);
-    const op = JSON.parse(String(init?.body ?? '{}')).op;
-    const start = performance.now();
-    const response = await plain(input, init);
-    await response.clone().arrayBuffer();
-    window.__calls.push({ op, ms: performance.now() - start });
-    return response;
-  };
-};
 
 function prepare(home) {
   const folder = join(home, 'com.tallyvane.app');
@@ -42,24 +25,18 @@ function prepare(home) {
   if (written.status !== 0) throw new Error('statement_bench write failed');
 }
 
-await withServedApp({ build, prepare, initScript: recordCalls }, async ({ page }) => {
+await withServedApp({ build, prepare, initScript: pageTimingScript }, async ({ page, cpuMs }) => {
   const visit = () =>
     page.evaluate(async () => {
-      const settled = (test) =>
-        new Promise((done) => {
-          if (test()) return done();
-          const watch = new MutationObserver(() => test() && (watch.disconnect(), done()));
-          watch.observe(document.body, { childList: true, subtree: true, attributes: true });
-        });
-      const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      const settled = window.__settled;
       location.hash = '#/about';
       await settled(() => document.querySelector('.about-layout'));
-      await frame();
+      await window.__drawn();
       window.__calls = [];
       let start = performance.now();
       location.hash = '#/customers/1/statement?currency=USD';
       await settled(() => document.querySelector('.statement[data-period]'));
-      await frame();
+      await window.__drawn();
       const opened = { total: performance.now() - start, calls: window.__calls };
       const select = document.querySelector('.period-field select');
       window.__calls = [];
@@ -67,26 +44,37 @@ await withServedApp({ build, prepare, initScript: recordCalls }, async ({ page }
       select.value = 'allTime';
       select.dispatchEvent(new Event('change', { bubbles: true }));
       await settled(() => document.querySelector('.statement[data-period="… – … USD"] .data-table tbody tr'));
-      await frame();
-      const all = { total: performance.now() - start, calls: window.__calls, rows: document.querySelectorAll('.statement .data-table tbody tr').length };
-      return { opened, all };
+      await window.__drawn();
+      return { opened, all: { total: performance.now() - start, calls: window.__calls } };
     });
 
   console.log(`customer 1: ${invoices} invoices and as many payments, ${runs} run(s)${smoke ? ' (smoke)' : ''}`);
   await visit(); // warm the caches of the page and of SQLite
-  const opened = [], all = [], ops = [];
+  const opened = [], all = [], ops = [], cpu = [], whole = [];
   for (let i = 0; i < runs; i++) {
+    const before = await cpuMs();
     const result = await visit();
+    cpu.push((await cpuMs()) - before);
     opened.push(result.opened.total);
     all.push(result.all.total);
     const call = result.all.calls.find((c) => c.op === 'customerStatement');
     if (!call) throw new Error('customerStatement was not called');
     ops.push(call.ms);
+    const reference = await page.evaluate(async () => {
+      window.__calls = [];
+      const body = JSON.stringify({ op: 'customerStatement', args: { customerId: 1, currency: 'USD' } });
+      const { result } = await fetch('/bridge', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body }).then((r) => r.json());
+      return { ms: window.__calls[0].ms, complete: result.entries.length === result.entryCount };
+    });
+    if (!reference.complete) throw new Error('the whole statement lacks entries');
+    whole.push(reference.ms);
   }
   const verdict = (value) => (value <= 300 ? 'ok' : 'OVER');
   console.log(`statement, navigation to drawn (this year): ${median(opened).toFixed(1)} ms (limit 300, ${verdict(median(opened))})`);
   console.log(
     `statement, "All time" to drawn: ${median(all).toFixed(1)} ms (limit 300, ${verdict(median(all))}); ` +
-      `customerStatement round trip ${median(ops).toFixed(1)} ms; max ${Math.max(...all).toFixed(1)} ms`,
+      `customerStatement round trip ${median(ops).toFixed(1)} ms; max ${Math.max(...all).toFixed(1)} ms; ` +
+      `main-thread CPU of both ${median(cpu).toFixed(1)} ms`,
   );
+  console.log(`reference: the whole all-time statement's round trip ${median(whole).toFixed(1)} ms`);
 });

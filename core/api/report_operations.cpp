@@ -30,8 +30,11 @@ void registerReportOperations(OperationTable& table) {
         return dashboardFigures(ctx.db(), args.integer("companyId"), args.date("today", todayDate()));
     });
     table.add("customerStatement", [](OperationContext& ctx, const Args& args) {
+        std::optional<StatementPage> page;
+        if (args.has("page") || args.has("pageSize"))
+            page = StatementPage{args.has("page") ? args.number("page") : 1, args.optionalInteger("pageSize").value_or(25)};
         return customerStatement(ctx.db(), args.integer("customerId"), args.optionalText("currency"),
-                                 {optionalDate(args, "from"), optionalDate(args, "to")});
+                                 {optionalDate(args, "from"), optionalDate(args, "to")}, page);
     });
 }
 

@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "error.h"
+#include "records/list_query.h"
 #include "records/money.h"
 #include "records/parties.h"
 #include "storage/cursor.h"
@@ -13,45 +15,45 @@
 namespace tallyvane {
 namespace {
 
+// Every counted invoice (kind 0) and payment (kind 1) up to the period's
+// end, by date, invoices before payments on the same day, then by creation:
+// the ids grow in the order rows were written.
+constexpr const char* entriesSql =
+    "SELECT 0 AS kind, invoice_date AS date, id, id AS invoice_id, invoice_number, '' AS method, '' AS reference, "
+    "total AS amount FROM invoices "
+    "WHERE customer_id = $1 AND company_id = $2 AND currency = $3 AND status NOT IN ('draft', 'cancelled') "
+    "AND ($4 IS NULL OR invoice_date <= $4) "
+    "UNION ALL "
+    "SELECT 1, p.payment_date, p.id, i.id, i.invoice_number, p.method, p.reference, p.amount "
+    "FROM invoices i JOIN payments p ON p.invoice_id = i.id "
+    "WHERE i.customer_id = $1 AND i.company_id = $2 AND i.currency = $3 AND i.status <> 'cancelled' "
+    "AND ($4 IS NULL OR p.payment_date <= $4) "
+    "ORDER BY date, kind, id";
+
 struct Entry {
-    std::string date;
     bool invoice;
+    std::string date, number, method, reference;
     std::int64_t id, invoiceId;
-    std::string number, method, reference;
-    double amount;
+    double amount, balance;
 };
 
-// Every counted entry up to the period's end, each kind by date and then by
-// creation: the ids grow in the order rows were written.
-std::vector<Entry> invoiceEntries(Database& db, std::int64_t customerId, std::int64_t companyId,
-                                  const std::string& currency, const std::optional<std::string>& to) {
-    std::vector<Entry> list;
-    Cursor rows(db,
-                std::string("SELECT id, invoice_date, invoice_number, total FROM invoices "
-                            "WHERE customer_id = $1 AND company_id = $2 AND currency = $3 "
-                            "AND status NOT IN ('draft', 'cancelled')") +
-                    (to ? " AND invoice_date <= $4" : "") + " ORDER BY invoice_date, id",
-                to ? Params{customerId, companyId, currency, *to} : Params{customerId, companyId, currency});
-    while (rows.next())
-        list.push_back({std::string(rows.text(1)), true, rows.integer(0), rows.integer(0), std::string(rows.text(2)), {},
-                        {}, rows.real(3)});
-    return list;
-}
-
-std::vector<Entry> paymentEntries(Database& db, std::int64_t customerId, std::int64_t companyId,
-                                  const std::string& currency, const std::optional<std::string>& to) {
-    std::vector<Entry> list;
-    Cursor rows(db,
-                std::string("SELECT p.id, p.payment_date, i.id, i.invoice_number, p.method, p.reference, p.amount "
-                            "FROM invoices i JOIN payments p ON p.invoice_id = i.id "
-                            "WHERE i.customer_id = $1 AND i.company_id = $2 AND i.currency = $3 "
-                            "AND i.status <> 'cancelled'") +
-                    (to ? " AND p.payment_date <= $4" : "") + " ORDER BY p.payment_date, p.id",
-                to ? Params{customerId, companyId, currency, *to} : Params{customerId, companyId, currency});
-    while (rows.next())
-        list.push_back({std::string(rows.text(1)), false, rows.integer(0), rows.integer(2), std::string(rows.text(3)),
-                        std::string(rows.text(4)), std::string(rows.text(5)), rows.real(6)});
-    return list;
+// One entry as the screen and the printed statement read it. Built field by
+// field: an initializer list would copy every value once more.
+Json entryJson(const Entry& e) {
+    Json entry(Json::value_t::object);
+    auto& fields = entry.get_ref<Json::object_t&>();
+    fields.reserve(10);
+    fields.emplace_back("date", e.date);
+    fields.emplace_back("kind", e.invoice ? "invoice" : "payment");
+    fields.emplace_back("id", e.id);
+    fields.emplace_back("invoiceId", e.invoiceId);
+    fields.emplace_back("number", e.number);
+    fields.emplace_back("method", e.method);
+    fields.emplace_back("reference", e.reference);
+    fields.emplace_back("debit", e.invoice ? e.amount : 0.0);
+    fields.emplace_back("credit", e.invoice ? 0.0 : e.amount);
+    fields.emplace_back("balance", e.balance);
+    return entry;
 }
 
 Json currencies(Database& db, std::int64_t customerId, std::int64_t companyId) {
@@ -68,7 +70,7 @@ Json currencies(Database& db, std::int64_t customerId, std::int64_t companyId) {
 }  // namespace
 
 Json customerStatement(Database& db, std::int64_t customerId, const std::optional<std::string>& currency,
-                       const StatementPeriod& period) {
+                       const StatementPeriod& period, const std::optional<StatementPage>& page) {
     if (period.from && period.to && *period.from > *period.to)
         throw Error("Invalid argument 'from': expected a date on or before 'to'");
     const auto customer = getCustomer(db, customerId);
@@ -84,52 +86,53 @@ Json customerStatement(Database& db, std::int64_t customerId, const std::optiona
                              : used.empty() ? owner.front()["default_currency"].toText()
                                             : used.front().get<std::string>();
 
-    const std::vector<Entry> invoices = invoiceEntries(db, customerId, companyId, code, period.to);
-    const std::vector<Entry> payments = paymentEntries(db, customerId, companyId, code, period.to);
-    const auto before = [&](const Entry& e) { return period.from && e.date < *period.from; };
-
-    double opening = 0, invoiced = 0, paid = 0;
-    for (const Entry& e : invoices)
-        if (before(e)) opening += e.amount;
-    for (const Entry& e : payments)
-        if (before(e)) opening -= e.amount;
-    opening = roundMoney(opening, code);
-
-    // Both lists are in date order: merging them keeps an invoice ahead of a
-    // payment of the same day.
-    Json entries = Json::array();
-    double balance = opening;
-    auto i = invoices.begin(), p = payments.begin();
-    while (i != invoices.end() || p != payments.end()) {
-        const bool takeInvoice = p == payments.end() || (i != invoices.end() && i->date <= p->date);
-        const Entry& e = takeInvoice ? *i++ : *p++;
-        if (before(e)) continue;
-        (e.invoice ? invoiced : paid) += e.amount;
-        balance = roundMoney(balance + (e.invoice ? e.amount : -e.amount), code);
-        entries.push_back({{"date", e.date},
-                           {"kind", e.invoice ? "invoice" : "payment"},
-                           {"id", e.id},
-                           {"invoiceId", e.invoiceId},
-                           {"number", e.number},
-                           {"method", e.method},
-                           {"reference", e.reference},
-                           {"debit", e.invoice ? e.amount : 0.0},
-                           {"credit", e.invoice ? 0.0 : e.amount},
-                           {"balance", balance}});
+    // The rows before `from` come first: they make the opening balance.
+    double owedBefore = 0, invoiced = 0, paid = 0;
+    std::vector<Entry> entries;
+    Cursor rows(db, entriesSql, {customerId, companyId, code, period.to ? Value(*period.to) : Value()});
+    while (rows.next()) {
+        const bool invoice = rows.integer(0) == 0;
+        const double amount = rows.real(7);
+        if (period.from && rows.text(1) < *period.from) {
+            owedBefore += invoice ? amount : -amount;
+            continue;
+        }
+        (invoice ? invoiced : paid) += amount;
+        const double before = entries.empty() ? roundMoney(owedBefore, code) : entries.back().balance;
+        entries.push_back({invoice, std::string(rows.text(1)), std::string(rows.text(4)), std::string(rows.text(5)),
+                           std::string(rows.text(6)), rows.integer(2), rows.integer(3), amount,
+                           roundMoney(before + (invoice ? amount : -amount), code)});
     }
+    const double opening = roundMoney(owedBefore, code);
+
+    const auto count = static_cast<std::int64_t>(entries.size());
+    const std::optional<ListPage> window =
+        page ? std::optional(pageWindow(count, page->page, page->pageSize)) : std::nullopt;
+    const std::int64_t first = window ? window->offset : 0;
+    const std::int64_t last = window ? std::min(count, first + window->pageSize) : count;
+    Json shown = Json::array();
+    shown.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(last - first));
+    for (std::int64_t e = first; e < last; ++e) shown.push_back(entryJson(entries[static_cast<std::size_t>(e)]));
     invoiced = roundMoney(invoiced, code);
     paid = roundMoney(paid, code);
-    return {{"customer", *customer},
-            {"companyId", companyId},
-            {"currency", code},
-            {"currencies", std::move(used)},
-            {"from", period.from ? Json(*period.from) : Json(nullptr)},
-            {"to", period.to ? Json(*period.to) : Json(nullptr)},
-            {"opening", opening},
-            {"entries", std::move(entries)},
-            {"closing", roundMoney(opening + invoiced - paid, code)},
-            {"invoiced", invoiced},
-            {"paid", paid}};
+    Json statement = {{"customer", *customer},
+                      {"companyId", companyId},
+                      {"currency", code},
+                      {"currencies", std::move(used)},
+                      {"from", period.from ? Json(*period.from) : Json(nullptr)},
+                      {"to", period.to ? Json(*period.to) : Json(nullptr)},
+                      {"opening", opening},
+                      {"entries", nullptr},
+                      {"entryCount", count},
+                      {"closing", roundMoney(opening + invoiced - paid, code)},
+                      {"invoiced", invoiced},
+                      {"paid", paid}};
+    statement["entries"] = std::move(shown);  // moved in: the initializer list above would copy every entry
+    if (window) {
+        statement["page"] = window->page;
+        statement["pageCount"] = window->pageCount;
+    }
+    return statement;
 }
 
 }  // namespace tallyvane

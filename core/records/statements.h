@@ -17,8 +17,16 @@ struct StatementPeriod {
     std::optional<std::string> from, to;  // "YYYY-MM-DD", both ends included; absent: open
 };
 
-// {customer, companyId, currency, currencies, from, to, opening, entries, closing,
-// invoiced, paid}. `entries` are [{date, kind: "invoice" | "payment", id,
+// One page of the entries, as the list screens page their rows.
+struct StatementPage {
+    double page = 1;  // truncated and clamped to 1 .. pageCount
+    std::int64_t pageSize = 25;
+};
+
+// {customer, companyId, currency, currencies, from, to, opening, entries,
+// entryCount, closing, invoiced, paid}, and with a `page` also {page,
+// pageCount}: then `entries` holds that page's entries only (the balances
+// still run from the opening), and `entryCount` counts them all. `entries` are [{date, kind: "invoice" | "payment", id,
 // invoiceId, number, method, reference, debit, credit, balance}] within the
 // period, by date, invoices before payments on the same day, then in the
 // order they were recorded; `number` is the invoice's number (for a
@@ -28,8 +36,8 @@ struct StatementPeriod {
 // absent `currency` takes the first of them, else the company's default
 // currency. Only the customer's own company's invoices count. Balances are
 // rounded to the currency's decimals. Fails with "Customer not found", or
-// when `from` is after `to`.
+// when `from` is after `to`, or when a page's size is under 1.
 Json customerStatement(Database& db, std::int64_t customerId, const std::optional<std::string>& currency,
-                       const StatementPeriod& period);
+                       const StatementPeriod& period, const std::optional<StatementPage>& page = std::nullopt);
 
 }  // namespace tallyvane

@@ -142,6 +142,41 @@ TEST_F(StatementsTest, AnUnknownCustomerOrAPeriodThatEndsBeforeItStartsIsRefused
     EXPECT_EQ(statement("2025-02-01", "2025-02-01")["entries"], Json::array()) << "a single day is a period";
 }
 
+TEST_F(StatementsTest, APageHoldsItsEntriesWithBalancesRunningFromTheOpeningAndCountsThemAll) {
+    const std::int64_t old = invoice("2024-12-01", 100);  // before the period: the opening
+    for (int day = 1; day <= 5; ++day) pay(old, 10, "2025-01-0" + std::to_string(day));
+    const auto paged = [&](double page, std::int64_t size) {
+        return customerStatement(db, acme, std::string("USD"), {"2025-01-01", std::nullopt}, StatementPage{page, size});
+    };
+    const Json whole = statement("2025-01-01");
+
+    const struct {
+        double page;
+        std::int64_t size;
+        std::int64_t shownPage, first, count;
+    } cases[] = {
+        {2, 2, 2, 2, 2},   // the middle page: balances as on the whole statement
+        {3, 2, 3, 4, 1},   // the last, shorter page
+        {9, 2, 3, 4, 1},   // beyond the end: the last page
+        {0, 2, 1, 0, 2},   // before the start: the first
+        {1, 25, 1, 0, 5},  // one page holds them all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " of " + std::to_string(c.size));
+        const Json s = paged(c.page, c.size);
+        EXPECT_EQ(s["page"], c.shownPage);
+        EXPECT_EQ(s["pageCount"], (5 + c.size - 1) / c.size);
+        EXPECT_EQ(s["entryCount"], 5);
+        ASSERT_EQ(s["entries"].size(), static_cast<std::size_t>(c.count));
+        for (std::int64_t e = 0; e < c.count; ++e) EXPECT_EQ(s["entries"][e], whole["entries"][c.first + e]);
+        EXPECT_EQ(s["opening"], 100.0);
+        EXPECT_EQ(s["closing"], 50.0);
+    }
+    EXPECT_EQ(whole["entryCount"], 5);
+    EXPECT_FALSE(whole.contains("page"));
+    expectError([&] { paged(1, 0); }, "Invalid argument 'pageSize': expected a whole number of at least 1");
+}
+
 TEST_F(StatementsTest, BalancesAreRoundedToTheCurrencysDecimals) {
     const std::int64_t id = invoice("2025-01-01", 0.1);
     invoice("2025-01-02", 0.2);

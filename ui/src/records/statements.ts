@@ -34,22 +34,29 @@ export interface Statement {
   to: string | null;
   /** What was owed before `from`. */
   opening: number;
+  /** The entries of the period, or of the page asked for. */
   entries: StatementEntry[];
+  /** How many entries the period holds. */
+  entryCount: number;
+  /** With a page asked for: the page shown (clamped) and how many there are. */
+  page?: number;
+  pageCount?: number;
   closing: number;
   invoiced: number;
   paid: number;
 }
 
 /**
- * The statement of the customer; without a currency, in the customer's most used one.
- * Fails with "Customer not found".
+ * The statement of the customer; without a currency, in the customer's most used one; with a page, only that
+ * page's entries (a long statement then costs the screen one page). Fails with "Customer not found".
  */
-export const customerStatement = (customerId: number, period: Period, currency?: string) =>
+export const customerStatement = (customerId: number, period: Period, currency?: string, page?: { page: number; pageSize: number }) =>
   call<Statement>('customerStatement', {
     customerId,
     ...(currency ? { currency } : {}),
     ...(period.from ? { from: period.from } : {}),
     ...(period.to ? { to: period.to } : {}),
+    ...(page ?? {}),
   });
 
 /** The interface path of a customer's statement, in `currency` when given. */

@@ -16,7 +16,7 @@ import { DataTable, type Column } from '../../ui/DataTable';
 import { SelectField } from '../../ui/fields';
 import { Page } from '../../ui/Page';
 import { PaginationBar } from '../../ui/PaginationBar';
-import { pageWindow, usePageRequest } from '../../ui/pagination';
+import { pageWindow, usePageRequest, type PageRequest } from '../../ui/pagination';
 import { PeriodField } from '../../ui/PeriodField';
 import { toast } from '../../ui/toasts';
 import { pageSettings, useDocumentCompany } from '../../documents/documentCompany';
@@ -34,13 +34,15 @@ export function StatementScreen({ customerId }: { customerId: number }) {
   const [currency, setCurrency] = useState<string | undefined>(() => getLocation().query.get('currency') || undefined);
   const [shown, setShown] = useState<Shown>({ state: 'loading' });
   const latest = useRef(0);
+  // Only the page shown is asked for: a long statement costs the screen one page.
+  const pages = usePageRequest('statement', `${customerId} ${currency ?? ''} ${period.from ?? ''} ${period.to ?? ''}`);
 
   useEffect(() => {
     if (!Number.isInteger(customerId)) return setShown({ state: 'absent' });
     if (isBackwards(period)) return;
     // A late answer for an earlier choice never overwrites the newer one.
     const ticket = ++latest.current;
-    customerStatement(customerId, period, currency).then(
+    customerStatement(customerId, period, currency, { page: pages.page, pageSize: pages.pageSize }).then(
       (statement) => {
         if (ticket !== latest.current) return;
         setShown({ state: 'shown', statement });
@@ -52,7 +54,7 @@ export function StatementScreen({ customerId }: { customerId: number }) {
         else toast.error(errorText(failure));
       },
     );
-  }, [customerId, period.from, period.to, currency]);
+  }, [customerId, period.from, period.to, currency, pages.page, pages.pageSize]);
 
   const back = (
     <Button icon="back" onClick={() => navigate('/customers')}>
@@ -65,7 +67,9 @@ export function StatementScreen({ customerId }: { customerId: number }) {
         <p class="muted">{t(shown.state === 'loading' ? 'common:messages.loading' : 'statement:notFound')}</p>
       </Page>
     );
-  return <StatementView statement={shown.statement} period={period} setPeriod={setPeriod} setCurrency={setCurrency} back={back} />;
+  return (
+    <StatementView statement={shown.statement} period={period} setPeriod={setPeriod} setCurrency={setCurrency} pages={pages} back={back} />
+  );
 }
 
 interface ViewProps {
@@ -73,10 +77,11 @@ interface ViewProps {
   period: Period;
   setPeriod(period: Period): void;
   setCurrency(currency: string): void;
+  pages: PageRequest;
   back: ComponentChildren;
 }
 
-function StatementView({ statement, period, setPeriod, setCurrency, back }: ViewProps) {
+function StatementView({ statement, period, setPeriod, setCurrency, pages, back }: ViewProps) {
   const language = currentLanguage();
   const { settings: active } = useSettings();
   const profile = useDocumentCompany(statement.customer.id, statement.companyId);
@@ -85,13 +90,14 @@ function StatementView({ statement, period, setPeriod, setCurrency, back }: View
   const documentLanguage = printLanguage ?? settings.defaultInvoiceLanguage;
   const design = settings.invoiceDesign;
   const name = displayName(statement.customer, language);
-  const print = useStatementPrint(`${t('statement:title')} ${name} ${statementPeriodText(statement)}`, design, profile !== undefined);
+  // Printed whole: its entries are fetched when it is asked for.
+  const whole = () => customerStatement(statement.customer.id, { from: statement.from, to: statement.to }, statement.currency);
+  const print = useStatementPrint(`${t('statement:title')} ${name} ${statementPeriodText(statement)}`, design, profile !== undefined, whole);
 
   const currencies = statement.currencies.includes(statement.currency) ? statement.currencies : [statement.currency, ...statement.currencies];
   const money = (value: number) => <span class="num">{formatMoney(value, statement.currency, language)}</span>;
   const amount = (value: number) => <span class="num">{formatAmount(value, statement.currency)}</span>;
-  const pages = usePageRequest('statement', `${statement.customer.id} ${statement.currency} ${statementPeriodText(statement)}`);
-  const view = pageWindow(statement.entries.length, pages.page, pages.pageSize);
+  const view = pageWindow(statement.entryCount, statement.page ?? 1, pages.pageSize);
 
   const columns: Column<StatementEntry>[] = [
     { key: 'date', header: t('statement:date'), class: 'nowrap', render: (entry) => formatDate(entry.date, language) },
@@ -144,17 +150,17 @@ function StatementView({ statement, period, setPeriod, setCurrency, back }: View
         <section class="card no-print">
           <DataTable
             columns={columns}
-            rows={statement.entries.slice(view.start, view.end)}
+            rows={statement.entries}
             rowKey={(entry) => `${entry.kind}-${entry.id}`}
             empty={<p class="empty-state statement-empty">{t('statement:noEntries')}</p>}
           />
           <PaginationBar window={view} setPage={pages.setPage} setPageSize={pages.setPageSize} />
         </section>
       </div>
-      {print.wanted && (
+      {print.statement && (
         // Drawn only once asked for, out of sight: a long statement costs the screen nothing until it prints.
         <div class="statement-print-source" aria-hidden="true">
-          <StatementPage statement={statement} settings={settings} design={design} language={documentLanguage} today={todayDate()} />
+          <StatementPage statement={print.statement} settings={settings} design={design} language={documentLanguage} today={todayDate()} />
         </div>
       )}
     </Page>
