@@ -7,6 +7,7 @@
 #include <map>
 
 #include "error.h"
+#include "records/kept_figures.h"
 #include "storage/database.h"
 #include "text/unicode_text.h"
 
@@ -110,6 +111,9 @@ void restoreBackup(Database& db, BackupInput& input) {
         readBackupRows(input, outline, [&](std::size_t table, const BackupRow& row) { inserter.insert(table, row); });
     }
     if (outline.tableRows[*backupTableIndex("companies")] == 0) createLegacyCompany(db);
+    // Payments may come before their invoices, so the kept figures are
+    // recounted from the rows as restored.
+    rebuildKeptFigures(db);
     transaction.commit();
     // A restore rewrites the whole file; fold the write-ahead log back into
     // it now rather than leave a log as large as the database behind.

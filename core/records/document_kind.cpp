@@ -149,14 +149,15 @@ Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
     const bool searching = !trimText(q.search).empty();
     if (searching) where += " AND " + std::string(k.searchCondition);
     const Params params = {q.companyId, q.today, q.search, q.status};
+    const auto count = [&](const std::string& condition, std::string_view status) {
+        return k.keptCount ? k.keptCount(db, q.companyId, status, q.today)
+                           : db.select("SELECT COUNT(*) AS n FROM " + table + " " + a + condition, params).front()["n"].toInt();
+    };
     const std::int64_t total =
-        db.select("SELECT COUNT(*) AS n FROM " + table + " " + a + where, params).front()["n"].toInt();
+        searching ? db.select("SELECT COUNT(*) AS n FROM " + table + " " + a + where, params).front()["n"].toInt()
+                  : count(where, q.status);
     const std::int64_t totalAll =
-        q.status.empty() && !searching
-            ? total
-            : db.select("SELECT COUNT(*) AS n FROM " + table + " WHERE company_id = $1", {q.companyId})
-                  .front()["n"]
-                  .toInt();
+        q.status.empty() && !searching ? total : count(" WHERE " + a + ".company_id = $1", "");
     const ListPage page = pageWindow(total, q.page, q.pageSize);
     Json rows = Json::array();
     if (total > 0) {

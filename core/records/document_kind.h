@@ -60,6 +60,11 @@ struct DocumentKind {
     std::string_view unknownStatusMessage;
     // The search of the list screen; $3 is the search text.
     std::string_view searchCondition;
+    // The number of the company's records with the stored or derived `status`
+    // (all of them when empty) on `today`, from figures kept beside the
+    // records; nullptr where the kind keeps none and they are counted.
+    std::int64_t (*keptCount)(Database& db, std::int64_t companyId, std::string_view status,
+                              const std::string& today);
     // The status a row of baseQuery shows on `today`.
     std::string (*effectiveStatus)(const Row& row, std::string_view today);
 };

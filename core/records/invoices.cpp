@@ -20,6 +20,24 @@ std::string effectiveOfRow(const Row& row, std::string_view today) {
     return effectiveStatus(row["status"].toText(), row["due_date"].toText(), row["balance"].toDouble(), today);
 }
 
+std::int64_t countOf(Database& db, const std::string& sql, const Params& params) {
+    return db.select(sql, params).front()["n"].toInt();
+}
+
+std::int64_t keptInvoiceCount(Database& db, std::int64_t companyId, std::string_view status, const std::string& today) {
+    const std::string byStatus = "SELECT IFNULL(SUM(count), 0) AS n FROM invoice_figures WHERE company_id = $1";
+    if (status.empty()) return countOf(db, byStatus, {companyId});
+    if (status == "overdue")
+        return countOf(db, "SELECT IFNULL(SUM(count), 0) AS n FROM invoice_due_days WHERE company_id = $1 AND due_date < $2",
+                       {companyId, today});
+    const std::int64_t stored = countOf(db, byStatus + " AND status = $2", {companyId, std::string(status)});
+    if (status != "sent" && status != "partial") return stored;
+    return stored - countOf(db,
+                            "SELECT IFNULL(SUM(count), 0) AS n FROM invoice_dues "
+                            "WHERE company_id = $1 AND status = $2 AND due_date < $3",
+                            {companyId, std::string(status), today});
+}
+
 constexpr DocumentKind invoiceKind = {
     .table = "invoices",
     .alias = "i",
@@ -48,6 +66,7 @@ constexpr DocumentKind invoiceKind = {
     // Customers are matched once each, not once per invoice.
     .searchCondition = "(search_match($3, i.invoice_number, i.quotation_number) OR i.customer_id IN "
                        "(SELECT id FROM customers WHERE search_match($3, name, name_ar)))",
+    .keptCount = keptInvoiceCount,
     .effectiveStatus = effectiveOfRow,
 };
 

@@ -37,79 +37,21 @@ int yearOf(const std::string& date) {
     return y;
 }
 
-// Per-currency sums in first-occurrence order.
-class CurrencySums {
-public:
-    void add(std::string_view currency, double amount) {
-        for (auto& [code, sum] : sums_)
-            if (code == currency) {
-                sum += amount;
-                return;
-            }
-        sums_.emplace_back(std::string(currency), amount);
-    }
-    Json json() const {
-        Json list = Json::array();
-        for (const auto& [code, sum] : sums_) list.push_back({{"currency", code}, {"amount", sum}});
-        return list;
-    }
+// Kept invoice amounts are whole thousandths.
+double amountOf(std::int64_t thousandths) { return static_cast<double>(thousandths) / 1000.0; }
 
-private:
-    std::vector<std::pair<std::string, double>> sums_;
-};
+std::string yearText(int year) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04d", year);
+    return text;
+}
 
-// Puts rows read in any order into list order: newest date first (text
-// order), then the higher id first. Dates of the usual YYYY-MM-DD form sort as
-// numbers and all dates share one buffer, which keeps ordering a whole
-// company's invoices cheap.
-class ListOrder {
-public:
-    explicit ListOrder(std::size_t expected) {
-        keys_.reserve(expected);
-        ids_.reserve(expected);
-        offsets_.reserve(expected + 1);
-        offsets_.push_back(0);
-        dates_.reserve(expected * 10);
-    }
-    // Adds the next row; rows are numbered 0, 1, 2, ... in the order added.
-    void add(std::string_view date, std::int64_t id) {
-        std::int64_t key = 0;
-        const bool isoDate = date.size() == 10 && date[4] == '-' && date[7] == '-';
-        for (std::size_t i = 0; iso_ && i < date.size(); ++i) {
-            if (i == 4 || i == 7) continue;
-            if (!isoDate || date[i] < '0' || date[i] > '9') iso_ = false;
-            else key = key * 10 + (date[i] - '0');
-        }
-        if (date.empty()) iso_ = false;
-        keys_.push_back(key);
-        ids_.push_back(id);
-        dates_.append(date);
-        offsets_.push_back(static_cast<std::uint32_t>(dates_.size()));
-    }
-    std::vector<std::uint32_t> order() const {
-        std::vector<std::uint32_t> order(ids_.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        if (iso_) {
-            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return keys_[a] != keys_[b] ? keys_[a] > keys_[b] : ids_[a] > ids_[b];
-            });
-        } else {
-            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                const int byDate = date(a).compare(date(b));
-                return byDate != 0 ? byDate > 0 : ids_[a] > ids_[b];
-            });
-        }
-        return order;
-    }
-
-private:
-    std::string_view date(std::uint32_t row) const {
-        return std::string_view(dates_).substr(offsets_[row], offsets_[row + 1] - offsets_[row]);
-    }
-    bool iso_ = true;
-    std::vector<std::int64_t> keys_, ids_;
-    std::vector<std::uint32_t> offsets_;
-    std::string dates_;
+// Where a list newest first (by date as text, then by id) meets its first row
+// of a group: compared greater for a row met earlier.
+struct FirstMet {
+    std::string date;
+    std::int64_t id = 0;
+    bool operator>(const FirstMet& o) const { return date != o.date ? date > o.date : id > o.id; }
 };
 
 }  // namespace
@@ -141,91 +83,93 @@ std::vector<int> reportYears(Database& db, std::int64_t companyId, const std::st
 Json computeReportFigures(Database& db, std::int64_t companyId, int year, const std::string& currency,
                           const std::string& today) {
     if (year < 0 || year > 9999) throw Error("Invalid argument 'year': expected a year between 0 and 9999");
-    char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%04d", year);
-    // Dates that begin with the year: the range lets the index find them,
-    // the substr keeps the test an exact prefix comparison.
-    const std::string from = prefix, to = std::string(prefix) + "\xFF";
+    const std::string y = yearText(year);
+    // Months that begin with the year: the range lets the key find them, the
+    // substr keeps the test an exact prefix comparison.
+    const std::string from = y, to = y + "\xFF";
 
     struct Month {
-        double invoiced = 0, collected = 0;
-        std::int64_t count = 0;
+        std::int64_t invoiced = 0, count = 0;
+        double collected = 0;  // payments are kept as typed, not in thousandths
     };
     std::array<Month, 12> months{};
-    struct Customer {
-        std::int64_t id;
-        std::string name, nameArabic;
-        double total = 0, balance = 0;
-        std::int64_t count = 0;
-    };
-    std::vector<Customer> customers;
-    std::map<std::int64_t, std::size_t> customerIndex;
-    struct StatusFigures {
-        std::string status;
-        std::int64_t count = 0;
-        double total = 0;
-    };
-    std::vector<StatusFigures> statuses;
-    double outstanding = 0;
-    std::int64_t count = 0;
-
-    // The rows are read in whatever order the engine finds cheapest and put
-    // in list order here: walking the date index costs twice a plain read.
-    struct Invoice {
-        std::string status, dueDate;
-        double total, balance;
-        std::int64_t customerId;
-        int month;
-    };
-    std::vector<Invoice> rowsRead;
-    ListOrder listOrder(1024);
-    Cursor rows(db,
-                "SELECT invoice_date, id, status, due_date, total, balance, customer_id FROM invoices "
-                "WHERE company_id = $1 AND invoice_date >= $2 AND invoice_date < $3 "
-                "AND substr(invoice_date, 1, 4) = $2 AND currency = $4",
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> statuses;  // count, total
+    std::int64_t outstanding = 0, count = 0;
+    Cursor kept(db,
+                "SELECT month, status, count, total, outstanding FROM invoice_figures "
+                "WHERE company_id = $1 AND currency = $4 AND month >= $2 AND month < $3 AND substr(month, 1, 4) = $2",
                 {companyId, from, to, currency});
-    while (rows.next()) {
-        listOrder.add(rows.text(0), rows.integer(1));
-        rowsRead.push_back({std::string(rows.text(2)), std::string(rows.text(3)), rows.real(4), rows.real(5),
-                            rows.integer(6), monthOf(rows.text(0))});
-    }
-
-    for (const std::uint32_t row : listOrder.order()) {
-        const Invoice& inv = rowsRead[row];
-        const std::string effective = effectiveStatus(inv.status, inv.dueDate, inv.balance, today);
-        auto s = std::find_if(statuses.begin(), statuses.end(), [&](const auto& f) { return f.status == effective; });
-        if (s == statuses.end()) s = statuses.insert(statuses.end(), {effective});
-        s->count += 1;
-        s->total += inv.total;
-        if (!counted(inv.status)) continue;
-        if (inv.month) {
-            months[inv.month - 1].invoiced += inv.total;
-            months[inv.month - 1].count += 1;
+    while (kept.next()) {
+        const std::string status(kept.text(1));
+        auto& s = statuses[status];
+        s.first += kept.integer(2);
+        s.second += kept.integer(3);
+        if (!counted(status)) continue;
+        if (const int m = monthOf(kept.text(0))) {
+            months[m - 1].invoiced += kept.integer(3);
+            months[m - 1].count += kept.integer(2);
         }
-        auto [it, inserted] = customerIndex.try_emplace(inv.customerId, customers.size());
-        if (inserted) customers.push_back({inv.customerId, {}, {}});
-        Customer& c = customers[it->second];
-        c.total += inv.total;
-        c.balance += std::max(inv.balance, 0.0);
-        c.count += 1;
-        outstanding += std::max(inv.balance, 0.0);
-        count += 1;
+        count += kept.integer(2);
+        outstanding += kept.integer(4);
     }
-
-    // The year's payments first, by the date index, then their invoices: the
-    // other way round walks every invoice the company ever wrote.
+    // Open invoices with a balance that fell due before today show as overdue.
+    Cursor dues(db,
+                "SELECT status, SUM(count), SUM(total) FROM invoice_dues "
+                "WHERE company_id = $1 AND currency = $2 AND year = $3 AND due_date < $4 GROUP BY status",
+                {companyId, currency, y, today});
+    while (dues.next()) {
+        auto& open = statuses[std::string(dues.text(0))];
+        auto& overdue = statuses["overdue"];
+        open.first -= dues.integer(1);
+        open.second -= dues.integer(2);
+        overdue.first += dues.integer(1);
+        overdue.second += dues.integer(2);
+    }
     Cursor payments(db,
-                    "SELECT p.amount, p.payment_date FROM payments p CROSS JOIN invoices i ON i.id = p.invoice_id "
-                    "WHERE i.company_id = $1 AND i.status <> 'cancelled' AND i.currency = $4 "
-                    "AND p.payment_date >= $2 AND p.payment_date < $3 AND substr(p.payment_date, 1, 4) = $2 "
-                    "ORDER BY p.id",
+                    "SELECT month, amount FROM payment_figures "
+                    "WHERE company_id = $1 AND currency = $4 AND month >= $2 AND month < $3 AND substr(month, 1, 4) = $2",
                     {companyId, from, to, currency});
     while (payments.next())
-        if (const int m = monthOf(payments.text(1))) months[m - 1].collected += payments.real(0);
+        if (const int m = monthOf(payments.text(0))) months[m - 1].collected += payments.real(1);
 
-    // Equal totals keep the order in which their customers were first met.
-    std::stable_sort(customers.begin(), customers.end(),
-                     [](const Customer& a, const Customer& b) { return a.total > b.total; });
+    // The ten highest totals, and any beyond them equal to the tenth: equal
+    // totals keep the order in which the newest-first list meets their
+    // customers, so the one with the newer counted invoice comes first.
+    struct Customer {
+        std::int64_t id, total, balance, count;
+        FirstMet first;
+        std::string name, nameArabic;
+    };
+    std::vector<Customer> customers;
+    const std::string topSql =
+        "SELECT customer_id, total, outstanding, count FROM customer_figures "
+        "WHERE company_id = $1 AND currency = $2 AND year = $3";
+    for (const auto& row : db.select(topSql + " ORDER BY total DESC LIMIT 10", {companyId, currency, y}))
+        customers.push_back({row["customer_id"].toInt(), row["total"].toInt(), row["outstanding"].toInt(),
+                             row["count"].toInt(), {}, {}, {}});
+    if (customers.size() == 10)
+        for (const auto& row : db.select(topSql + " AND total = $4 AND customer_id NOT IN (SELECT value FROM json_each($5))",
+                                         {companyId, currency, y, customers.back().total, [&] {
+                                              Json ids = Json::array();
+                                              for (const auto& c : customers) ids.push_back(c.id);
+                                              return ids.dump();
+                                          }()}))
+            customers.push_back({row["customer_id"].toInt(), row["total"].toInt(), row["outstanding"].toInt(),
+                                 row["count"].toInt(), {}, {}, {}});
+    for (std::size_t i = 0; i < customers.size(); ++i) {
+        const bool tied = (i > 0 && customers[i - 1].total == customers[i].total) ||
+                          (i + 1 < customers.size() && customers[i + 1].total == customers[i].total);
+        if (!tied) continue;
+        const Rows newest = db.select(
+            "SELECT invoice_date, id FROM invoices WHERE customer_id = $1 AND company_id = $2 AND currency = $3 "
+            "AND status NOT IN ('draft', 'cancelled') AND substr(invoice_date, 1, 4) = $4 "
+            "ORDER BY invoice_date DESC, id DESC LIMIT 1",
+            {customers[i].id, companyId, currency, y});
+        if (!newest.empty()) customers[i].first = {newest.front()["invoice_date"].toText(), newest.front()["id"].toInt()};
+    }
+    std::stable_sort(customers.begin(), customers.end(), [](const Customer& a, const Customer& b) {
+        return a.total != b.total ? a.total > b.total : a.first > b.first;
+    });
     if (customers.size() > 10) customers.resize(10);
     // Names as the list's customer join gives them: empty when the row is gone.
     for (auto& c : customers) {
@@ -237,9 +181,10 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
 
     Json figures;
     Json monthList = Json::array();
-    double invoiced = 0, collected = 0;
+    std::int64_t invoiced = 0;
+    double collected = 0;
     for (const auto& m : months) {
-        monthList.push_back({{"invoiced", m.invoiced}, {"collected", m.collected}, {"count", m.count}});
+        monthList.push_back({{"invoiced", amountOf(m.invoiced)}, {"collected", m.collected}, {"count", m.count}});
         invoiced += m.invoiced;
         collected += m.collected;
     }
@@ -249,36 +194,58 @@ Json computeReportFigures(Database& db, std::int64_t companyId, int year, const 
         top.push_back({{"customerId", c.id},
                        {"name", c.name},
                        {"nameArabic", c.nameArabic},
-                       {"total", c.total},
-                       {"balance", c.balance},
+                       {"total", amountOf(c.total)},
+                       {"balance", amountOf(c.balance)},
                        {"count", c.count}});
     figures["topCustomers"] = std::move(top);
     Json byStatus = Json::object();
-    for (const auto& s : statuses) byStatus[s.status] = {{"count", s.count}, {"total", s.total}};
+    for (const char* status : {"draft", "sent", "partial", "overdue", "paid", "cancelled"})
+        if (const auto figure = statuses.find(status); figure != statuses.end() && figure->second.first > 0)
+            byStatus[status] = {{"count", figure->second.first}, {"total", amountOf(figure->second.second)}};
     figures["statusCounts"] = std::move(byStatus);
-    figures["totals"] = {{"invoiced", invoiced}, {"collected", collected}, {"outstanding", outstanding}, {"count", count}};
+    figures["totals"] = {{"invoiced", amountOf(invoiced)},
+                         {"collected", collected},
+                         {"outstanding", amountOf(outstanding)},
+                         {"count", count}};
     return figures;
 }
 
 Json dashboardFigures(Database& db, std::int64_t companyId, const std::string& today) {
-    CurrencySums invoiced, collected, outstanding;
-    std::int64_t issued = 0, overdue = 0;
-    // The company's figures index gives the counted rows in list order with
-    // every column read here, so this walks the index alone.
-    Cursor rows(db,
-                "SELECT currency, status, due_date, total, paid, balance FROM invoices "
-                "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') "
-                "ORDER BY invoice_date DESC, id DESC",
-                {companyId});
-    while (rows.next()) {
-        const std::string_view currency = rows.text(0);
-        const double balance = rows.real(5);
-        if (effectiveStatus(rows.text(1), rows.text(2), balance, today) == "overdue") overdue += 1;
-        issued += 1;
-        invoiced.add(currency, rows.real(3));
-        collected.add(currency, rows.real(4));
-        outstanding.add(currency, std::max(balance, 0.0));
+    struct Currency {
+        std::string code, month;
+        std::int64_t invoiced, collected, outstanding;
+        FirstMet first;
+    };
+    std::vector<Currency> currencies;
+    std::int64_t issued = 0;
+    for (const auto& row : db.select("SELECT currency, MAX(month) AS month, SUM(count) AS count, SUM(total) AS total, "
+                                     "SUM(paid) AS paid, SUM(outstanding) AS outstanding FROM invoice_figures "
+                                     "WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') GROUP BY currency",
+                                     {companyId})) {
+        issued += row["count"].toInt();
+        currencies.push_back({row["currency"].toText(), row["month"].toText(), row["total"].toInt(),
+                              row["paid"].toInt(), row["outstanding"].toInt(), {}});
     }
+    // Currencies in the order the newest-first list meets them: the newest
+    // counted invoice of each, looked for within its newest month only.
+    for (auto& c : currencies) {
+        const Rows newest = db.select(
+            "SELECT invoice_date, id FROM invoices WHERE company_id = $1 AND status NOT IN ('draft', 'cancelled') "
+            "AND currency = $2 AND invoice_date >= $3 ORDER BY invoice_date DESC, id DESC LIMIT 1",
+            {companyId, c.code, c.month});
+        if (!newest.empty()) c.first = {newest.front()["invoice_date"].toText(), newest.front()["id"].toInt()};
+    }
+    std::sort(currencies.begin(), currencies.end(), [](const Currency& a, const Currency& b) { return a.first > b.first; });
+    const auto sums = [&](std::int64_t Currency::*amount) {
+        Json list = Json::array();
+        for (const auto& c : currencies) list.push_back({{"currency", c.code}, {"amount", amountOf(c.*amount)}});
+        return list;
+    };
+    const std::int64_t overdue =
+        db.select("SELECT IFNULL(SUM(count), 0) AS n FROM invoice_due_days WHERE company_id = $1 AND due_date < $2",
+                  {companyId, today})
+            .front()["n"]
+            .toInt();
     Json recent = Json::array();
     for (const auto& row : db.select("SELECT i.*, c.name AS customer_name, c.name_ar AS customer_name_ar "
                                      "FROM invoices i LEFT JOIN customers c ON c.id = i.customer_id "
@@ -290,9 +257,9 @@ Json dashboardFigures(Database& db, std::int64_t companyId, const std::string& t
         recent.push_back(std::move(invoice));
     }
     return {{"issued", issued},
-            {"invoiced", invoiced.json()},
-            {"collected", collected.json()},
-            {"outstanding", outstanding.json()},
+            {"invoiced", sums(&Currency::invoiced)},
+            {"collected", sums(&Currency::collected)},
+            {"outstanding", sums(&Currency::outstanding)},
             {"overdue", overdue},
             {"recent", std::move(recent)}};
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The figures behind the dashboard and the reports screen, computed from the
-// stored invoices and payments of one company. Nothing is stored. Amounts of
-// different currencies are never added together, and sums are plain double
-// additions in list order: rounding is left to display.
+// The figures behind the dashboard and the reports screen for one company,
+// read from the figures kept beside its invoices and payments (see
+// kept_figures.h), so that their cost follows the months and due dates
+// asked for rather than the company's whole history. Amounts of different
+// currencies are never added together; sums are exact in thousandths and
+// rounding is left to display.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -300,6 +300,245 @@ constexpr std::string_view paymentDateIndex = R"sql(CREATE INDEX IF NOT EXISTS i
     ON payments(payment_date, invoice_id, amount);
 )sql";
 
+// The dashboard, the reports and the list counts read figures kept per
+// company, currency, month and status instead of adding up the company's
+// whole history on every call. Triggers keep them in the transaction of every
+// write to invoices and payments, whichever operation makes it. Invoice
+// amounts, rounded to their currency by the money rules, are kept in
+// thousandths as integers, so that adding and taking away the same invoice
+// leaves nothing behind; payments, stored as typed, are kept as they are.
+// Beside the sums: the open invoices with a
+// balance by due date (what turns overdue as days pass), each customer's
+// counted invoices by year (the report's top customers), and the payments by
+// month of payment.
+constexpr std::string_view keptFigures = R"sql(CREATE TABLE IF NOT EXISTS invoice_figures (
+    company_id INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    month TEXT NOT NULL,
+    status TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    total INTEGER NOT NULL,
+    paid INTEGER NOT NULL,
+    outstanding INTEGER NOT NULL,
+    PRIMARY KEY (company_id, currency, month, status)
+);
+
+CREATE TABLE IF NOT EXISTS customer_figures (
+    company_id INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    year TEXT NOT NULL,
+    customer_id INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    total INTEGER NOT NULL,
+    outstanding INTEGER NOT NULL,
+    PRIMARY KEY (company_id, currency, year, customer_id)
+);
+
+CREATE INDEX IF NOT EXISTS idx_customer_figures_total ON customer_figures(company_id, currency, year, total);
+
+CREATE TABLE IF NOT EXISTS invoice_dues (
+    company_id INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    year TEXT NOT NULL,
+    status TEXT NOT NULL,
+    due_date TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    total INTEGER NOT NULL,
+    PRIMARY KEY (company_id, currency, year, status, due_date)
+);
+
+CREATE TABLE IF NOT EXISTS invoice_due_days (
+    company_id INTEGER NOT NULL,
+    due_date TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (company_id, due_date)
+);
+
+CREATE TABLE IF NOT EXISTS payment_figures (
+    company_id INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    month TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    amount REAL NOT NULL,
+    PRIMARY KEY (company_id, currency, month)
+);
+
+CREATE TRIGGER invoice_figures_insert AFTER INSERT ON invoices BEGIN
+    INSERT INTO invoice_figures (company_id, currency, month, status, count, total, paid, outstanding)
+    VALUES (IFNULL(NEW.company_id, 0), NEW.currency, substr(NEW.invoice_date, 1, 7), NEW.status, 1,
+            CAST(round(NEW.total * 1000) AS INTEGER), CAST(round(NEW.paid * 1000) AS INTEGER), CAST(round(max(NEW.balance, 0) * 1000) AS INTEGER))
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        paid = paid + excluded.paid, outstanding = outstanding + excluded.outstanding;
+    INSERT INTO customer_figures (company_id, currency, year, customer_id, count, total, outstanding)
+    SELECT IFNULL(NEW.company_id, 0), NEW.currency, substr(NEW.invoice_date, 1, 4), NEW.customer_id, 1,
+           CAST(round(NEW.total * 1000) AS INTEGER), CAST(round(max(NEW.balance, 0) * 1000) AS INTEGER)
+    WHERE NEW.status NOT IN ('draft', 'cancelled')
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        outstanding = outstanding + excluded.outstanding;
+    INSERT INTO invoice_dues (company_id, currency, year, status, due_date, count, total)
+    SELECT IFNULL(NEW.company_id, 0), NEW.currency, substr(NEW.invoice_date, 1, 4), NEW.status, NEW.due_date, 1, CAST(round(NEW.total * 1000) AS INTEGER)
+    WHERE NEW.status IN ('sent', 'partial') AND NEW.due_date > '' AND NEW.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total;
+    INSERT INTO invoice_due_days (company_id, due_date, count)
+    SELECT IFNULL(NEW.company_id, 0), NEW.due_date, 1
+    WHERE NEW.status IN ('sent', 'partial') AND NEW.due_date > '' AND NEW.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count;
+END;
+
+CREATE TRIGGER invoice_figures_delete AFTER DELETE ON invoices BEGIN
+    INSERT INTO invoice_figures (company_id, currency, month, status, count, total, paid, outstanding)
+    VALUES (IFNULL(OLD.company_id, 0), OLD.currency, substr(OLD.invoice_date, 1, 7), OLD.status, -1,
+            -CAST(round(OLD.total * 1000) AS INTEGER), -CAST(round(OLD.paid * 1000) AS INTEGER), -CAST(round(max(OLD.balance, 0) * 1000) AS INTEGER))
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        paid = paid + excluded.paid, outstanding = outstanding + excluded.outstanding;
+    INSERT INTO customer_figures (company_id, currency, year, customer_id, count, total, outstanding)
+    SELECT IFNULL(OLD.company_id, 0), OLD.currency, substr(OLD.invoice_date, 1, 4), OLD.customer_id, -1,
+           -CAST(round(OLD.total * 1000) AS INTEGER), -CAST(round(max(OLD.balance, 0) * 1000) AS INTEGER)
+    WHERE OLD.status NOT IN ('draft', 'cancelled')
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        outstanding = outstanding + excluded.outstanding;
+    INSERT INTO invoice_dues (company_id, currency, year, status, due_date, count, total)
+    SELECT IFNULL(OLD.company_id, 0), OLD.currency, substr(OLD.invoice_date, 1, 4), OLD.status, OLD.due_date, -1, -CAST(round(OLD.total * 1000) AS INTEGER)
+    WHERE OLD.status IN ('sent', 'partial') AND OLD.due_date > '' AND OLD.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total;
+    INSERT INTO invoice_due_days (company_id, due_date, count)
+    SELECT IFNULL(OLD.company_id, 0), OLD.due_date, -1
+    WHERE OLD.status IN ('sent', 'partial') AND OLD.due_date > '' AND OLD.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count;
+    DELETE FROM invoice_figures WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency
+        AND month = substr(OLD.invoice_date, 1, 7) AND status = OLD.status AND count = 0;
+    DELETE FROM customer_figures WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency
+        AND year = substr(OLD.invoice_date, 1, 4) AND customer_id = OLD.customer_id AND count = 0;
+    DELETE FROM invoice_dues WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency
+        AND year = substr(OLD.invoice_date, 1, 4) AND status = OLD.status AND due_date = OLD.due_date AND count = 0;
+    DELETE FROM invoice_due_days WHERE company_id = IFNULL(OLD.company_id, 0) AND due_date = OLD.due_date AND count = 0;
+END;
+
+CREATE TRIGGER invoice_figures_update
+AFTER UPDATE OF company_id, currency, invoice_date, due_date, customer_id, status, total, paid, balance ON invoices BEGIN
+    INSERT INTO invoice_figures (company_id, currency, month, status, count, total, paid, outstanding)
+    VALUES (IFNULL(OLD.company_id, 0), OLD.currency, substr(OLD.invoice_date, 1, 7), OLD.status, -1,
+            -CAST(round(OLD.total * 1000) AS INTEGER), -CAST(round(OLD.paid * 1000) AS INTEGER), -CAST(round(max(OLD.balance, 0) * 1000) AS INTEGER))
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        paid = paid + excluded.paid, outstanding = outstanding + excluded.outstanding;
+    INSERT INTO customer_figures (company_id, currency, year, customer_id, count, total, outstanding)
+    SELECT IFNULL(OLD.company_id, 0), OLD.currency, substr(OLD.invoice_date, 1, 4), OLD.customer_id, -1,
+           -CAST(round(OLD.total * 1000) AS INTEGER), -CAST(round(max(OLD.balance, 0) * 1000) AS INTEGER)
+    WHERE OLD.status NOT IN ('draft', 'cancelled')
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        outstanding = outstanding + excluded.outstanding;
+    INSERT INTO invoice_dues (company_id, currency, year, status, due_date, count, total)
+    SELECT IFNULL(OLD.company_id, 0), OLD.currency, substr(OLD.invoice_date, 1, 4), OLD.status, OLD.due_date, -1, -CAST(round(OLD.total * 1000) AS INTEGER)
+    WHERE OLD.status IN ('sent', 'partial') AND OLD.due_date > '' AND OLD.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total;
+    INSERT INTO invoice_due_days (company_id, due_date, count)
+    SELECT IFNULL(OLD.company_id, 0), OLD.due_date, -1
+    WHERE OLD.status IN ('sent', 'partial') AND OLD.due_date > '' AND OLD.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count;
+    DELETE FROM invoice_figures WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency
+        AND month = substr(OLD.invoice_date, 1, 7) AND status = OLD.status AND count = 0;
+    DELETE FROM customer_figures WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency
+        AND year = substr(OLD.invoice_date, 1, 4) AND customer_id = OLD.customer_id AND count = 0;
+    DELETE FROM invoice_dues WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency
+        AND year = substr(OLD.invoice_date, 1, 4) AND status = OLD.status AND due_date = OLD.due_date AND count = 0;
+    DELETE FROM invoice_due_days WHERE company_id = IFNULL(OLD.company_id, 0) AND due_date = OLD.due_date AND count = 0;
+    INSERT INTO invoice_figures (company_id, currency, month, status, count, total, paid, outstanding)
+    VALUES (IFNULL(NEW.company_id, 0), NEW.currency, substr(NEW.invoice_date, 1, 7), NEW.status, 1,
+            CAST(round(NEW.total * 1000) AS INTEGER), CAST(round(NEW.paid * 1000) AS INTEGER), CAST(round(max(NEW.balance, 0) * 1000) AS INTEGER))
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        paid = paid + excluded.paid, outstanding = outstanding + excluded.outstanding;
+    INSERT INTO customer_figures (company_id, currency, year, customer_id, count, total, outstanding)
+    SELECT IFNULL(NEW.company_id, 0), NEW.currency, substr(NEW.invoice_date, 1, 4), NEW.customer_id, 1,
+           CAST(round(NEW.total * 1000) AS INTEGER), CAST(round(max(NEW.balance, 0) * 1000) AS INTEGER)
+    WHERE NEW.status NOT IN ('draft', 'cancelled')
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total,
+        outstanding = outstanding + excluded.outstanding;
+    INSERT INTO invoice_dues (company_id, currency, year, status, due_date, count, total)
+    SELECT IFNULL(NEW.company_id, 0), NEW.currency, substr(NEW.invoice_date, 1, 4), NEW.status, NEW.due_date, 1, CAST(round(NEW.total * 1000) AS INTEGER)
+    WHERE NEW.status IN ('sent', 'partial') AND NEW.due_date > '' AND NEW.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, total = total + excluded.total;
+    INSERT INTO invoice_due_days (company_id, due_date, count)
+    SELECT IFNULL(NEW.company_id, 0), NEW.due_date, 1
+    WHERE NEW.status IN ('sent', 'partial') AND NEW.due_date > '' AND NEW.balance > 0
+    ON CONFLICT DO UPDATE SET count = count + excluded.count;
+END;
+
+CREATE TRIGGER payment_figures_invoice_delete BEFORE DELETE ON invoices BEGIN
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(OLD.company_id, 0), OLD.currency, substr(p.payment_date, 1, 7), -COUNT(*), -SUM(p.amount)
+    FROM payments p WHERE p.invoice_id = OLD.id AND OLD.status <> 'cancelled' GROUP BY 3
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+    DELETE FROM payment_figures WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency AND count = 0;
+END;
+
+CREATE TRIGGER payment_figures_invoice_update AFTER UPDATE OF company_id, currency, status ON invoices
+WHEN OLD.company_id IS NOT NEW.company_id OR OLD.currency IS NOT NEW.currency
+    OR (OLD.status = 'cancelled') IS NOT (NEW.status = 'cancelled') BEGIN
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(OLD.company_id, 0), OLD.currency, substr(p.payment_date, 1, 7), -COUNT(*), -SUM(p.amount)
+    FROM payments p WHERE p.invoice_id = OLD.id AND OLD.status <> 'cancelled' GROUP BY 3
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+    DELETE FROM payment_figures WHERE company_id = IFNULL(OLD.company_id, 0) AND currency = OLD.currency AND count = 0;
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(NEW.company_id, 0), NEW.currency, substr(p.payment_date, 1, 7), COUNT(*), SUM(p.amount)
+    FROM payments p WHERE p.invoice_id = NEW.id AND NEW.status <> 'cancelled' GROUP BY 3
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+END;
+
+CREATE TRIGGER payment_figures_insert AFTER INSERT ON payments BEGIN
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(i.company_id, 0), i.currency, substr(NEW.payment_date, 1, 7), 1, NEW.amount
+    FROM invoices i WHERE i.id = NEW.invoice_id AND i.status <> 'cancelled'
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+END;
+
+CREATE TRIGGER payment_figures_delete AFTER DELETE ON payments BEGIN
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(i.company_id, 0), i.currency, substr(OLD.payment_date, 1, 7), -1, -OLD.amount
+    FROM invoices i WHERE i.id = OLD.invoice_id AND i.status <> 'cancelled'
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+    DELETE FROM payment_figures WHERE count = 0 AND (company_id, currency, month) IN
+        (SELECT IFNULL(i.company_id, 0), i.currency, substr(OLD.payment_date, 1, 7) FROM invoices i WHERE i.id = OLD.invoice_id);
+END;
+
+CREATE TRIGGER payment_figures_update AFTER UPDATE OF invoice_id, amount, payment_date ON payments BEGIN
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(i.company_id, 0), i.currency, substr(OLD.payment_date, 1, 7), -1, -OLD.amount
+    FROM invoices i WHERE i.id = OLD.invoice_id AND i.status <> 'cancelled'
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+    DELETE FROM payment_figures WHERE count = 0 AND (company_id, currency, month) IN
+        (SELECT IFNULL(i.company_id, 0), i.currency, substr(OLD.payment_date, 1, 7) FROM invoices i WHERE i.id = OLD.invoice_id);
+    INSERT INTO payment_figures (company_id, currency, month, count, amount)
+    SELECT IFNULL(i.company_id, 0), i.currency, substr(NEW.payment_date, 1, 7), 1, NEW.amount
+    FROM invoices i WHERE i.id = NEW.invoice_id AND i.status <> 'cancelled'
+    ON CONFLICT DO UPDATE SET count = count + excluded.count, amount = amount + excluded.amount;
+END;
+
+INSERT INTO invoice_figures (company_id, currency, month, status, count, total, paid, outstanding)
+SELECT IFNULL(company_id, 0), currency, substr(invoice_date, 1, 7), status, COUNT(*),
+       SUM(CAST(round(total * 1000) AS INTEGER)), SUM(CAST(round(paid * 1000) AS INTEGER)),
+       SUM(CAST(round(max(balance, 0) * 1000) AS INTEGER))
+FROM invoices GROUP BY 1, 2, 3, 4;
+
+INSERT INTO customer_figures (company_id, currency, year, customer_id, count, total, outstanding)
+SELECT IFNULL(company_id, 0), currency, substr(invoice_date, 1, 4), customer_id, COUNT(*),
+       SUM(CAST(round(total * 1000) AS INTEGER)), SUM(CAST(round(max(balance, 0) * 1000) AS INTEGER))
+FROM invoices WHERE status NOT IN ('draft', 'cancelled') GROUP BY 1, 2, 3, 4;
+
+INSERT INTO invoice_dues (company_id, currency, year, status, due_date, count, total)
+SELECT IFNULL(company_id, 0), currency, substr(invoice_date, 1, 4), status, due_date, COUNT(*),
+       SUM(CAST(round(total * 1000) AS INTEGER))
+FROM invoices WHERE status IN ('sent', 'partial') AND due_date > '' AND balance > 0 GROUP BY 1, 2, 3, 4, 5;
+
+INSERT INTO invoice_due_days (company_id, due_date, count)
+SELECT IFNULL(company_id, 0), due_date, COUNT(*)
+FROM invoices WHERE status IN ('sent', 'partial') AND due_date > '' AND balance > 0 GROUP BY 1, 2;
+
+INSERT INTO payment_figures (company_id, currency, month, count, amount)
+SELECT IFNULL(i.company_id, 0), i.currency, substr(p.payment_date, 1, 7), COUNT(*), SUM(p.amount)
+FROM payments p JOIN invoices i ON i.id = p.invoice_id WHERE i.status <> 'cancelled' GROUP BY 1, 2, 3;
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -313,6 +552,7 @@ constexpr Migration list[] = {
     {10, "number_case_indexes", numberCaseIndexes},
     {11, "list_page_indexes", listPageIndexes},
     {12, "payment_date_index", paymentDateIndex},
+    {13, "kept_figures", keptFigures},
 };
 
 }  // namespace

@@ -125,7 +125,8 @@ TEST(Connection, OnlyAFileLeftAsThisProgramClosedItSkipsTheWholeFileCheck) {
     };
     {
         Connection connection(file);
-        connection.database().execute("INSERT INTO companies (name) VALUES ($1)", {std::string(3000, 'n')});
+        // Longer than a page, so that its end fills the page written last.
+        connection.database().execute("INSERT INTO companies (name) VALUES ($1)", {std::string(6000, 'n')});
     }
     const std::string whole = fileBytes(file);
     scramble();

@@ -105,7 +105,7 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     for (const auto& row : db.select("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name"))
         indexes.push_back(row["name"].text());
     EXPECT_EQ(indexes, (std::vector<std::string>{
-                           "idx_customers_company", "idx_invoice_items_invoice", "idx_invoices_company",
+                           "idx_customer_figures_total", "idx_customers_company", "idx_invoice_items_invoice", "idx_invoices_company",
                            "idx_invoices_company_figures", "idx_invoices_company_order", "idx_invoices_company_status",
                            "idx_invoices_customer", "idx_invoices_date", "idx_invoices_number_lower", "idx_payments_date",
                            "idx_payments_invoice", "idx_products_company", "idx_proposal_items_proposal",
@@ -144,7 +144,7 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     const char* names[] = {"initial_schema",   "settings",           "companies",    "proposals",
                            "quotation_number", "company_letterhead", "list_indexes", "dashboard_index",
                            "amount_in_words", "number_case_indexes", "list_page_indexes",
-                           "payment_date_index"};
+                           "payment_date_index", "kept_figures"};
     ASSERT_EQ(record.size(), std::size(names));
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         EXPECT_EQ(record[i]["version"].integer(), i + 1);
