@@ -381,4 +381,20 @@ describe('a design placed for A4 on other papers', () => {
     expect(design.stampY as number).toBeGreaterThan(-400);
     expect(design.signatureY as number).toBeLessThan(400);
   });
+
+  test('a stamp at the foot of the page is brought back up once larger text pushes the sign-off down', async () => {
+    await setDesign(freeStamp(await pictureFile(page, { ink: '#ff00ff', shape: 'ring' }), 40, 400, 30));
+    await openEditor();
+    const notices = page.getByText('was moved inside it');
+    await notices.first().waitFor();
+    await save();
+    const atFoot = (await storedDesign()).stampY as number;
+    expect(atFoot).toBeLessThan(400);
+    await page.getByLabel('Text size').selectOption('large');
+    // The working copy follows, as its field shows.
+    const field = page.getByLabel('Up/down from the signature area (mm, − = above)');
+    await expect.poll(async () => Number(await field.inputValue())).toBeLessThan(atFoot - 1);
+    await save();
+    expect((await storedDesign()).stampY as number).toBeLessThan(atFoot - 1);
+  });
 });

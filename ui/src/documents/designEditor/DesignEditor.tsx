@@ -22,6 +22,9 @@ import { WatermarkCard } from './WatermarkCard';
 import { designChanged, withSignatureOffset, withStampBox } from './workingCopy';
 import './designEditor.css';
 
+/** How long changes pause before the free pieces are checked against the printed page. */
+const SETTLE_MS = 400;
+
 export function DesignEditor() {
   const { settings } = useSettings();
   const [design, setDesign] = useState<InvoiceDesign>(() => ({ ...settings.invoiceDesign }));
@@ -38,20 +41,27 @@ export function DesignEditor() {
 
   // A stamp or signature placed for one paper may lie off another, and one
   // placed beside a short sample past the foot of its printed page once the
-  // sign-off moves on (larger text, another language, more sections): once the
-  // preview is fitted to its column, and after every change, the working copy
-  // takes what the printed page holds, and the user is told.
+  // sign-off moves on (larger text, another language, more sections): the
+  // working copy takes what the printed page holds, and the user is told.
+  // Checked at once when the paper or the preview changes, and once typing
+  // or picking pauses after any other change: laying the printed pages out
+  // at every key made typing lag.
   // Measured with the page's own fonts: fallback fonts set it shorter or longer.
   const preview = useRef<HTMLDivElement>(null);
   const [fittedScale, setFittedScale] = useState(0);
   const fontsReady = useFontsReady();
-  useLayoutEffect(() => {
+  const keepOnPaper = () => {
     const paper = preview.current?.querySelector<HTMLElement>('.invoice-paper');
     const kept = paper && fittedScale > 0 && fontsReady ? fieldsKeepingOnPaper(paper, design) : null;
     if (!kept) return;
     setDesign((current) => ({ ...current, ...kept }));
     toast.success(t('settings:design.placementKept'));
-  }, [design, previewLanguage, fittedScale, fontsReady]);
+  };
+  useLayoutEffect(keepOnPaper, [design.paperSize, design.orientation, design.margin, previewLanguage, fittedScale, fontsReady]);
+  useEffect(() => {
+    const settled = setTimeout(keepOnPaper, SETTLE_MS);
+    return () => clearTimeout(settled);
+  }, [design]);
 
   const reset = async () => {
     if (await confirmAction(t('settings:design.confirmReset'))) setDesign({ ...DEFAULT_DESIGN });

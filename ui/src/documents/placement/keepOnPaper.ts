@@ -6,6 +6,7 @@
 import { paperDimensions, type InvoiceDesign } from '../../records/design';
 import { clampStampBox, roundTenth } from './geometry';
 import { measureGroup, measureStamp, pictureAspect } from './measure';
+import { printedSignOff } from './printedPage';
 
 /** Differences below this are rounding, not a piece off the paper. */
 const TOLERANCE_MM = 0.05;
@@ -19,19 +20,22 @@ export function fieldsKeepingOnPaper(paper: HTMLElement, design: InvoiceDesign):
   const paperWidthMm = paperDimensions(design).width;
   if (Math.abs(paper.offsetWidth - (paperWidthMm * 96) / 25.4) > 1) return null;
   const fields: Partial<InvoiceDesign> = {};
+  const stamp = design.companyStampPlacement === 'free' ? paper.querySelector<HTMLElement>('.doc-stamp-free') : null;
+  const group = design.signOffPosition === 'free' ? paper.querySelector<HTMLElement>('.doc-signoff-group.free') : null;
+  if (!stamp && !group) return null;
+  // The printed pages are laid out once for both pieces.
+  const place = printedSignOff(paper, design);
 
-  const stamp = paper.querySelector<HTMLElement>('.doc-stamp-free');
-  if (stamp && design.companyStampPlacement === 'free') {
+  if (stamp) {
     const box = { x: design.stampX, y: design.stampY, width: design.stampWidth, rotation: design.stampRotation };
-    const kept = clampStampBox(box, measureStamp(stamp, design).limits, pictureAspect(stamp.querySelector('img')));
+    const kept = clampStampBox(box, measureStamp(stamp, design, place).limits, pictureAspect(stamp.querySelector('img')));
     const off = (a: number, b: number) => Math.abs(a - b) > TOLERANCE_MM;
     if (off(kept.x, box.x) || off(kept.y, box.y) || off(kept.width, box.width)) {
       Object.assign(fields, { stampX: kept.x, stampY: kept.y, stampWidth: kept.width });
     }
   }
 
-  const group = paper.querySelector<HTMLElement>('.doc-signoff-group.free');
-  const measured = group && design.signOffPosition === 'free' ? measureGroup(group, design) : null;
+  const measured = group ? measureGroup(group, design, place) : null;
   if (measured) {
     const { room } = measured;
     // The page draws the group inside the section's width (its lead gives way); the design follows.

@@ -32,11 +32,12 @@ function frameOf(piece: HTMLElement, paperWidthMm: number): PaperFrame | null {
 }
 
 /**
- * Where the section lands in print; where the print layout cannot tell, its
- * place on the screen's sheet with no page below.
+ * Where the section lands in print: `known` when the caller has laid the
+ * pages out already (it is costly), else read now; where the print layout
+ * cannot tell, its place on the screen's sheet with no page below.
  */
-function printedPlace(frame: PaperFrame, design: InvoiceDesign): PrintedPlace {
-  const printed = printedSignOff(frame.paper, design);
+function printedPlace(frame: PaperFrame, design: InvoiceDesign, known?: PrintedPlace | null): PrintedPlace {
+  const printed = known !== undefined ? known : printedSignOff(frame.paper, design);
   if (printed) return printed;
   const paddingTop = (parseFloat(getComputedStyle(frame.paper).paddingTop) || 0) * frame.mmPerLayoutPx;
   const top = (frame.section.getBoundingClientRect().top - frame.paper.getBoundingClientRect().top) / frame.pxPerMm;
@@ -56,14 +57,14 @@ export interface GroupMeasure {
  * falls on (downward without end on a receipt); negative on a side it stands
  * past. Null outside a paper's sign-off section.
  */
-export function measureGroup(group: HTMLElement, design: InvoiceDesign): GroupMeasure | null {
+export function measureGroup(group: HTMLElement, design: InvoiceDesign, place?: PrintedPlace | null): GroupMeasure | null {
   const frame = frameOf(group, paperDimensions(design).width);
   if (!frame) return null;
   const { pxPerMm } = frame;
   const g = group.getBoundingClientRect();
   const s = frame.section.getBoundingClientRect();
-  const place = printedPlace(frame, design);
-  const top = place.topMm + (g.top - s.top) / pxPerMm;
+  const printed = printedPlace(frame, design, place);
+  const top = printed.topMm + (g.top - s.top) / pxPerMm;
   const left = (g.left - s.left) / pxPerMm;
   return {
     pxPerMm,
@@ -72,7 +73,7 @@ export function measureGroup(group: HTMLElement, design: InvoiceDesign): GroupMe
       left,
       right: (s.right - g.right) / pxPerMm,
       up: top,
-      down: place.pageHeightMm === null ? Infinity : place.pageHeightMm - top - g.height / pxPerMm,
+      down: printed.pageHeightMm === null ? Infinity : printed.pageHeightMm - top - g.height / pxPerMm,
     },
   };
 }
@@ -87,15 +88,15 @@ export interface StampMeasure {
  * keep it inside the content box of the printed page the sign-off falls on
  * (no lower limit on a receipt, none at all outside a paper).
  */
-export function measureStamp(stamp: HTMLElement, design: InvoiceDesign): StampMeasure {
+export function measureStamp(stamp: HTMLElement, design: InvoiceDesign, place?: PrintedPlace | null): StampMeasure {
   const paperWidthMm = paperDimensions(design).width;
   const width = contentArea(design).width;
   const frame = frameOf(stamp, paperWidthMm);
   if (!frame) return { pxPerMm: FALLBACK_PAPER_PX / paperWidthMm, limits: { width, minY: -Infinity, maxY: Infinity } };
-  const place = printedPlace(frame, design);
+  const printed = printedPlace(frame, design, place);
   return {
     pxPerMm: frame.pxPerMm,
-    limits: { width, minY: -place.topMm, maxY: place.pageHeightMm === null ? Infinity : place.pageHeightMm - place.topMm },
+    limits: { width, minY: -printed.topMm, maxY: printed.pageHeightMm === null ? Infinity : printed.pageHeightMm - printed.topMm },
   };
 }
 
