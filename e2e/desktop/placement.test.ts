@@ -163,6 +163,25 @@ describe('the stamp under a real pointer in the shrunk preview', () => {
     for (const [field, value] of Object.entries(result)) near(design[field], value, 1);
   });
 
+  test('the shrunk preview is laid out as the paper is at full size', async () => {
+    // WebKit keeps text inside a CSS zoom at 9 px or more, which set the shrunk
+    // preview's lines longer and its blocks lower than the paper's.
+    await openEditor({ fontSize: 'small', showSignature: true, signatureImage: signature });
+    const layout = () =>
+      driver.execute<number[]>(`const paper = document.querySelector('.design-preview .invoice-paper');
+        return [paper.querySelector('.doc-signoff').offsetTop, paper.querySelector('.doc-items').offsetHeight, paper.scrollHeight];`);
+    const shrunk = await layout();
+    await driver.execute(`const style = document.createElement('style');
+      style.textContent = '.design-preview .scaled-paper { width: 2000px !important; }';
+      document.head.appendChild(style);`);
+    await waitFor('the preview at full size', async () =>
+      (await driver.execute<boolean>(`const paper = document.querySelector('.design-preview .invoice-paper');
+        return Math.abs(paper.getBoundingClientRect().width - paper.offsetWidth) < 1;`)) || undefined,
+    );
+    const full = await layout();
+    shrunk.forEach((value, index) => expect(Math.abs(value - full[index])).toBeLessThanOrEqual(1));
+  });
+
   test('on a sample longer than one page a drag of +8 mm moves the stamp 8 mm down', async () => {
     await openEditor({
       paperSize: 'A5', margin: 'wide', fontSize: 'large', showSignature: true, signatureImage: signature,
