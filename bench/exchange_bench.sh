@@ -11,6 +11,8 @@
 #
 # Usage: bench/exchange_bench.sh [build=build] [invoices=100000]
 #        bench/exchange_bench.sh --smoke [build]   (tiny data, checks that every step runs)
+# The generated database is kept in bench/data/invoices-N/ and reused by
+# later runs of the same size (a million invoices take minutes to generate).
 set -euo pipefail
 smoke=0
 if [ "${1:-}" = "--smoke" ]; then smoke=1; shift; fi
@@ -21,7 +23,18 @@ if [ $smoke = 1 ]; then invoices=50; rows=50; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/generate_data" "$work/invoice.db" "$invoices" >/dev/null
+if [ $smoke = 1 ]; then
+  "$build/bench/generate_data" "$work/invoice.db" "$invoices" >/dev/null
+else
+  kept="$(dirname "$0")/data/invoices-$invoices"
+  if [ ! -f "$kept/invoice.db" ]; then
+    mkdir -p "$kept"
+    "$build/bench/generate_data" "$kept/generating.db" "$invoices" >/dev/null
+    sqlite3 "$kept/generating.db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
+    mv "$kept/generating.db" "$kept/invoice.db"
+  fi
+  cp "$kept/invoice.db" "$work/invoice.db"
+fi
 sqlite3 "$work/invoice.db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
 
 # "wall-seconds peak-MB cpu-seconds" of one command, its output kept out of

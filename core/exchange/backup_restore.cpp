@@ -77,6 +77,16 @@ private:
     std::map<std::pair<std::size_t, std::uint64_t>, sqlite3_stmt*> statements_;
 };
 
+// Deletes every row of `table`, a batch at a time: a single DELETE of a
+// table that others refer to first lists every row it deletes, in memory
+// (some 250 MB for the ten million lines of a million invoices).
+void emptyTable(Database& db, std::string_view table) {
+    const std::string name(table);
+    const std::string sql = "DELETE FROM " + name + " WHERE rowid IN (SELECT rowid FROM " + name + " LIMIT 50000)";
+    while (db.execute(sql).rowsAffected > 0) {
+    }
+}
+
 // A settings value read as a number; `fallback` when missing or not a number.
 double numberSetting(const std::map<std::string, std::string>& settings, const char* key, double fallback) {
     const auto found = settings.find(key);
@@ -104,8 +114,7 @@ void restoreBackup(Database& db, BackupInput& input) {
     // References are checked once, at the end: a file may list a table
     // after the rows that refer to it.
     db.execute("PRAGMA defer_foreign_keys = ON");
-    for (auto table = tables.rbegin(); table != tables.rend(); ++table)
-        db.execute("DELETE FROM " + std::string(table->name));
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) emptyTable(db, table->name);
     {
         RowInserter inserter(db);
         readBackupRows(input, outline, [&](std::size_t table, const BackupRow& row) { inserter.insert(table, row); });

@@ -190,6 +190,15 @@ TEST_F(BackupTest, AnEmptyDataObjectEmptiesEveryTableAndLeavesTheDefaultLegacyCo
     }
 }
 
+TEST_F(BackupTest, ATableLargerThanOneDeletionBatchIsEmptiedWhole) {
+    db->execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120001) "
+        "INSERT INTO settings (key, value) SELECT 'bulk' || i, '' FROM n");
+    result("restoreBackup", {{"text", R"({"app":"tallyvane","data":{"settings":[{"key":"kept","value":"1"}]}})"}});
+    EXPECT_EQ(db->select("SELECT COUNT(*) FROM settings WHERE key LIKE 'bulk%'").front().at(0).toInt(), 0);
+    EXPECT_EQ(db->select("SELECT value FROM settings WHERE key = 'kept'").front().at(0).toText(), "1");
+}
+
 TEST_F(BackupTest, EveryInvalidDocumentIsRefusedWithNothingDeleted) {
     addSampleRecords();
     const std::string before = snapshot();
