@@ -39,6 +39,19 @@ void ensureNumberFree(Database& db, const DocumentKind& k, std::int64_t companyI
     if (!holders.empty()) throw Error("numberInUse");
 }
 
+// Characters, not bytes, of a UTF-8 text.
+std::size_t codePointCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The search text as one phrase of the index's query language: the text
+// itself, whatever quotes or operators it holds.
+std::string indexPhrase(std::string_view text) {
+    std::string phrase = "\"";
+    for (const char c : text) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return phrase + "\"";
+}
+
 }  // namespace
 
 void addCustomerNames(Json& record, const Row& row) {
@@ -140,15 +153,22 @@ Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
     // $1 company, $2 today, $3 the search text, $4 the status;
     // $5 and $6 the page's limit and offset.
     const std::string a(k.alias), table(k.table), derived(k.derivedCondition);
-    std::string where = " WHERE " + a + ".company_id = $1";
+    const std::string searchText(trimText(q.search));
+    const bool searching = !searchText.empty();
+    // Trigrams need three characters; a shorter search matches so much of
+    // the list that reading it through is as quick.
+    const bool indexed = searching && !k.indexedSearchCondition.empty() && codePointCount(searchText) >= 3;
+    // Through the index the matches lead; the company is then checked per
+    // match rather than used to walk the company's rows.
+    std::string where = indexed ? " WHERE +" + a + ".company_id = $1" : " WHERE " + a + ".company_id = $1";
     if (q.status == k.derivedStatus) where += " AND " + derived;
     else if (q.status == k.derivedFrom[0] || q.status == k.derivedFrom[1])
         where += " AND " + a + ".status = $4 AND NOT " + derived;
     else if (k.isStoredStatus(q.status)) where += " AND " + a + ".status = $4";
     else if (!q.status.empty()) throw Error(std::string(k.unknownStatusMessage));
-    const bool searching = !trimText(q.search).empty();
-    if (searching) where += " AND " + std::string(k.searchCondition);
-    const Params params = {q.companyId, q.today, q.search, q.status};
+    if (searching) where += " AND " + std::string(indexed ? k.indexedSearchCondition : k.searchCondition);
+    const Value phrase = indexed ? Value(indexPhrase(searchText)) : Value();
+    const Params params = {q.companyId, q.today, q.search, q.status, Value(), Value(), phrase};
     const auto count = [&](const std::string& condition, std::string_view status) {
         return k.keptCount ? k.keptCount(db, q.companyId, status, q.today)
                            : db.select("SELECT COUNT(*) AS n FROM " + table + " " + a + condition, params).front()["n"].toInt();
@@ -165,16 +185,18 @@ Json queryDocuments(Database& db, const DocumentKind& k, const ListQuery& q) {
         // nearer end of the list, so that the last page costs what the first
         // does; only the page's own rows are then read from the table.
         const std::int64_t shown = std::min(page.pageSize, total - page.offset);
-        const bool fromEnd = page.offset > total - page.offset - shown;
+        const bool fromEnd = !indexed && page.offset > total - page.offset - shown;
         const std::string date = a + "." + std::string(k.dateColumn), id = a + ".id";
         const std::string walk = fromEnd ? " ORDER BY " + date + " ASC, " + id + " ASC"
                                          : " ORDER BY " + date + " DESC, " + id + " DESC";
         // Named, since a status filter would otherwise lead the planner to the
         // status index and a sort of every row of that status.
-        const std::string ids = "SELECT " + id + " FROM " + table + " " + a + " INDEXED BY " +
-                                std::string(k.orderIndex) + where + walk + " LIMIT $5 OFFSET $6";
+        // Through the search index the matches are put in order instead.
+        const std::string ids = "SELECT " + id + " FROM " + table + " " + a +
+                                (indexed ? "" : " INDEXED BY " + std::string(k.orderIndex)) + where + walk +
+                                " LIMIT $5 OFFSET $6";
         const std::int64_t skipped = fromEnd ? total - page.offset - shown : page.offset;
-        const Params pageParams = {q.companyId, q.today, q.search, q.status, shown, skipped};
+        const Params pageParams = {q.companyId, q.today, q.search, q.status, shown, skipped, phrase};
         const std::string sql = std::string(k.baseQuery) + " WHERE " + id + " IN (" + ids + ")" + newestFirst(k);
         for (const auto& row : db.select(sql, pageParams)) {
             Json document = k.fromRow(row, true);

@@ -60,6 +60,11 @@ struct DocumentKind {
     std::string_view unknownStatusMessage;
     // The search of the list screen; $3 is the search text.
     std::string_view searchCondition;
+    // The same search through trigram indexes, for a search text of at least
+    // three characters ($7 is the text as an index phrase): it gives the
+    // matching ids, so that the company's other rows are never read. Empty
+    // where the kind has no such index.
+    std::string_view indexedSearchCondition;
     // The number of the company's records with the stored or derived `status`
     // (all of them when empty) on `today`, from figures kept beside the
     // records; nullptr where the kind keeps none and they are counted.

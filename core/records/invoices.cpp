@@ -66,6 +66,13 @@ constexpr DocumentKind invoiceKind = {
     // Customers are matched once each, not once per invoice.
     .searchCondition = "(search_match($3, i.invoice_number, i.quotation_number) OR i.customer_id IN "
                        "(SELECT id FROM customers WHERE search_match($3, name, name_ar)))",
+    // The index finds candidates by their folded trigrams; search_match
+    // keeps exactly the rows the scan above would keep.
+    .indexedSearchCondition =
+        "i.id IN (SELECT rowid FROM invoice_number_search WHERE invoice_number_search MATCH $7 "
+        "AND search_match($3, invoice_number, quotation_number) "
+        "UNION SELECT id FROM invoices WHERE customer_id IN (SELECT rowid FROM customer_name_search "
+        "WHERE customer_name_search MATCH $7 AND search_match($3, name, name_ar)))",
     .keptCount = keptInvoiceCount,
     .effectiveStatus = effectiveOfRow,
 };

@@ -74,6 +74,7 @@ constexpr DocumentKind proposalKind = {
     .searchCondition = "(search_match($3, p.proposal_number) OR p.customer_id IN "
                        "(SELECT id FROM customers WHERE search_match($3, name, name_ar)) OR "
                        "search_match($3, (SELECT invoice_number FROM invoices WHERE id = p.invoice_id)))",
+    .indexedSearchCondition = "",
     .keptCount = nullptr,
     .effectiveStatus = effectiveOfRow,
 };

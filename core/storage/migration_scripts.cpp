@@ -539,6 +539,54 @@ SELECT IFNULL(i.company_id, 0), i.currency, substr(p.payment_date, 1, 7), COUNT(
 FROM payments p JOIN invoices i ON i.id = p.invoice_id WHERE i.status <> 'cancelled' GROUP BY 1, 2, 3;
 )sql";
 
+// Searches by a document's number and by a customer's names read trigram
+// indexes (any three characters in a row, Arabic as well as Latin, any letter
+// case) instead of every row of the company. The indexes read their texts
+// from the tables themselves; these triggers keep them in step with every
+// write.
+constexpr std::string_view searchIndexes = R"sql(CREATE VIRTUAL TABLE IF NOT EXISTS invoice_number_search
+    USING fts5(invoice_number, quotation_number, content = 'invoices', content_rowid = 'id', tokenize = 'trigram');
+
+CREATE TRIGGER invoice_number_search_insert AFTER INSERT ON invoices BEGIN
+    INSERT INTO invoice_number_search (rowid, invoice_number, quotation_number)
+    VALUES (NEW.id, NEW.invoice_number, NEW.quotation_number);
+END;
+
+CREATE TRIGGER invoice_number_search_delete AFTER DELETE ON invoices BEGIN
+    INSERT INTO invoice_number_search (invoice_number_search, rowid, invoice_number, quotation_number)
+    VALUES ('delete', OLD.id, OLD.invoice_number, OLD.quotation_number);
+END;
+
+CREATE TRIGGER invoice_number_search_update AFTER UPDATE OF id, invoice_number, quotation_number ON invoices BEGIN
+    INSERT INTO invoice_number_search (invoice_number_search, rowid, invoice_number, quotation_number)
+    VALUES ('delete', OLD.id, OLD.invoice_number, OLD.quotation_number);
+    INSERT INTO invoice_number_search (rowid, invoice_number, quotation_number)
+    VALUES (NEW.id, NEW.invoice_number, NEW.quotation_number);
+END;
+
+CREATE VIRTUAL TABLE IF NOT EXISTS customer_name_search
+    USING fts5(name, name_ar, content = 'customers', content_rowid = 'id', tokenize = 'trigram');
+
+CREATE TRIGGER customer_name_search_insert AFTER INSERT ON customers BEGIN
+    INSERT INTO customer_name_search (rowid, name, name_ar) VALUES (NEW.id, NEW.name, NEW.name_ar);
+END;
+
+CREATE TRIGGER customer_name_search_delete AFTER DELETE ON customers BEGIN
+    INSERT INTO customer_name_search (customer_name_search, rowid, name, name_ar)
+    VALUES ('delete', OLD.id, OLD.name, OLD.name_ar);
+END;
+
+CREATE TRIGGER customer_name_search_update AFTER UPDATE OF id, name, name_ar ON customers BEGIN
+    INSERT INTO customer_name_search (customer_name_search, rowid, name, name_ar)
+    VALUES ('delete', OLD.id, OLD.name, OLD.name_ar);
+    INSERT INTO customer_name_search (rowid, name, name_ar) VALUES (NEW.id, NEW.name, NEW.name_ar);
+END;
+
+INSERT INTO invoice_number_search (invoice_number_search) VALUES ('rebuild');
+
+INSERT INTO customer_name_search (customer_name_search) VALUES ('rebuild');
+)sql";
+
 constexpr Migration list[] = {
     {1, "initial_schema", initialSchema},
     {2, "settings", settings},
@@ -553,6 +601,7 @@ constexpr Migration list[] = {
     {11, "list_page_indexes", listPageIndexes},
     {12, "payment_date_index", paymentDateIndex},
     {13, "kept_figures", keptFigures},
+    {14, "search_indexes", searchIndexes},
 };
 
 }  // namespace

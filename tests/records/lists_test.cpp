@@ -6,6 +6,7 @@
 #include "records/invoices.h"
 #include "text/unicode_text.h"
 #include "records/money.h"
+#include "records/parties.h"
 #include "records/payments.h"
 #include "records/proposals.h"
 #include "records/reports.h"
@@ -125,6 +126,23 @@ TEST_F(ListsTest, TheInvoiceQueryGivesExactlyTheRowsOfTheListScreen) {
     EXPECT_GT(queryInvoices(db, {1, "", "overdue", 1, 25, today})["total"], 0);
     EXPECT_EQ(queryInvoices(db, {1, "ÉLODIE", "", 1, 25, today})["total"],
               queryInvoices(db, {1, "élodie", "", 1, 25, today})["total"]);
+}
+
+// Searches of three characters or more go through the search indexes, which
+// must follow every rename, renumbering and delete; shorter ones read the list.
+TEST_F(ListsTest, SearchesFollowRenamesRenumberingAndDeletes) {
+    updateCustomer(db, customers[2], {.name = "Zubair Stores", .nameArabic = "متاجر الزبير"});
+    const Json acme = queryInvoices(db, {1, "acme", "", 1, 25, today})["rows"];
+    deleteInvoice(db, acme[0]["id"]);
+    InvoiceDraft d = draftFor(customers[0]);
+    updateInvoice(db, acme[1]["id"], d, std::string("ZX-\"77"));
+    const std::int64_t all = static_cast<std::int64_t>(listInvoices(db, 1).size());
+    for (const std::string search : {"zubair", "الزبير", "زبي", "bob", "بوب", "x-\"7", "\"77", "acme", "ac", "ي", "-0"})
+        for (const double page : {1.0, 2.0})
+            expectPage(queryInvoices(db, {1, search, "", page, 4, today}), expectedInvoices(search, ""), all,
+                       {search, "", page, 4});
+    EXPECT_EQ(queryInvoices(db, {1, "bob", "", 1, 25, today})["total"], 0);
+    EXPECT_EQ(queryInvoices(db, {1, "zx-\"77", "", 1, 25, today})["total"], 1);
 }
 
 // Pages past the middle are read from the list's end: every page, the short

@@ -120,7 +120,8 @@ protected:
     // Every row of every table: equal before and after means nothing changed.
     std::size_t databaseHash() {
         std::string all;
-        for (const auto& table : reader->select("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        for (const auto& table : reader->select(
+                 "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' ORDER BY name"))
             for (const auto& row : reader->select("SELECT * FROM \"" + table["name"].toText() + "\" ORDER BY rowid")) {
                 for (std::size_t i = 0; i < row.size(); ++i) all += row.at(i).toText() + "|";
                 all += "\n";

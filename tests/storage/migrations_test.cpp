@@ -144,7 +144,7 @@ TEST_F(MigrationsTest, AFreshDatabaseReachesTheFinalSchema) {
     const char* names[] = {"initial_schema",   "settings",           "companies",    "proposals",
                            "quotation_number", "company_letterhead", "list_indexes", "dashboard_index",
                            "amount_in_words", "number_case_indexes", "list_page_indexes",
-                           "payment_date_index", "kept_figures"};
+                           "payment_date_index", "kept_figures", "search_indexes"};
     ASSERT_EQ(record.size(), std::size(names));
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         EXPECT_EQ(record[i]["version"].integer(), i + 1);

@@ -37,7 +37,8 @@ std::string BridgeClient::error(std::string_view op, const json& args) {
 
 std::string BridgeClient::snapshot() {
     std::string out;
-    for (const auto& table : db_->select("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+    for (const auto& table : db_->select(
+                 "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' ORDER BY name")) {
         const std::string name = table["name"].toText();
         out += "[" + name + "]\n";
         for (const auto& row : db_->select("SELECT * FROM \"" + name + "\" ORDER BY rowid")) {
