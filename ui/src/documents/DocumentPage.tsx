@@ -165,17 +165,7 @@ export function DocumentPage(props: DocumentPageProps) {
       data-number={invoice.invoiceNumber}
       data-language={lang}
     >
-      {letterhead ? (
-        <>
-          <Letterhead settings={settings} design={design} />
-          <div class="doc-header doc-header-letterhead">{titleBlock}</div>
-        </>
-      ) : (
-        <header class="doc-header">
-          <CompanyBlock settings={settings} design={design} lang={lang} />
-          {titleBlock}
-        </header>
-      )}
+      <DocumentHeader settings={settings} design={design} lang={lang} title={titleBlock} />
 
       <Parties invoice={invoice} design={design} lang={lang} />
 
@@ -257,6 +247,24 @@ export function DocumentPage(props: DocumentPageProps) {
   );
 }
 
+/**
+ * The head of every printed paper: the letterhead band with the title below
+ * it, or the company block beside (or above) the title.
+ */
+export function DocumentHeader({ settings, design, lang, title }: CompanyProps & { title: ComponentChildren }) {
+  return design.headerLayout === 'letterhead' ? (
+    <>
+      <Letterhead settings={settings} design={design} />
+      <div class="doc-header doc-header-letterhead">{title}</div>
+    </>
+  ) : (
+    <header class="doc-header">
+      <CompanyBlock settings={settings} design={design} lang={lang} />
+      {title}
+    </header>
+  );
+}
+
 /** The design's footer line, or the thank-you caption. */
 export function FooterLine({ design, lang }: { design: InvoiceDesign; lang: DocumentLanguage }) {
   if (!design.showFooter) return null;
@@ -308,7 +316,7 @@ function Logo({ settings, design }: { settings: PageCompany; design: InvoiceDesi
   return <img class="doc-logo" src={settings.logo} alt="" />;
 }
 
-export function CompanyBlock({ settings, design, lang }: CompanyProps) {
+function CompanyBlock({ settings, design, lang }: CompanyProps) {
   const name = singleValue(lang, settings.companyName, settings.companyNameArabic);
   const secondName =
     lang === 'bilingual' &&
@@ -350,7 +358,7 @@ export function CompanyBlock({ settings, design, lang }: CompanyProps) {
 }
 
 /** Company name in both languages either side of the logo, always left to right. */
-export function Letterhead({ settings, design }: { settings: PageCompany; design: InvoiceDesign }) {
+function Letterhead({ settings, design }: { settings: PageCompany; design: InvoiceDesign }) {
   const nameEn = settings.companyName || settings.companyNameArabic;
   const nameAr = settings.companyNameArabic || settings.companyName;
   return (

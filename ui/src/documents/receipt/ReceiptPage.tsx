@@ -9,7 +9,7 @@ import type { Payment } from '../../records/payments';
 import type { Customer } from '../../records/customers';
 import { AmountInWords } from '../AmountInWords';
 import { documentCaption, methodCaption, receiptCaption, type Caption } from '../captions';
-import { CompanyBlock, ContactFooter, FooterLine, Letterhead, PoweredBy, SignOff, type PageCompany } from '../DocumentPage';
+import { ContactFooter, DocumentHeader, FooterLine, PoweredBy, SignOff, type PageCompany } from '../DocumentPage';
 import { styleText } from '../paper';
 import { InlineCaption, Keep, Ltr, Num, ValuePair, type DocumentLanguage } from '../textForms';
 import './receipt.css';
@@ -79,17 +79,7 @@ export function ReceiptPage({ receipt, settings, design, language: lang }: Props
       data-language={lang}
       data-one-page="true"
     >
-      {letterhead ? (
-        <>
-          <Letterhead settings={settings} design={design} />
-          <div class="doc-header doc-header-letterhead">{title}</div>
-        </>
-      ) : (
-        <header class="doc-header">
-          <CompanyBlock settings={settings} design={design} lang={lang} />
-          {title}
-        </header>
-      )}
+      <DocumentHeader settings={settings} design={design} lang={lang} title={title} />
 
       <section class="doc-receipt">
         <dl class="receipt-rows">

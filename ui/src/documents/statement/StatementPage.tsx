@@ -10,7 +10,7 @@ import { formatAmount, formatDate, formatMoney } from '../../records/money';
 import type { Statement, StatementEntry } from '../../records/statements';
 import { documentCaption, type Caption } from '../captions';
 import { AmountInWords } from '../AmountInWords';
-import { CompanyBlock, ContactFooter, FooterLine, Letterhead, PoweredBy, type PageCompany } from '../DocumentPage';
+import { ContactFooter, DocumentHeader, FooterLine, PoweredBy, type PageCompany } from '../DocumentPage';
 import { styleText } from '../paper';
 import { InlineCaption, Keep, Ltr, Num, StackedCaption, ValuePair, type DocumentLanguage } from '../textForms';
 import './statementPage.css';
@@ -65,17 +65,7 @@ export function StatementPage({ statement, settings, design, language: lang, tod
       data-number={statementPeriodText(statement)}
       data-language={lang}
     >
-      {letterhead ? (
-        <>
-          <Letterhead settings={settings} design={design} />
-          <div class="doc-header doc-header-letterhead">{title}</div>
-        </>
-      ) : (
-        <header class="doc-header">
-          <CompanyBlock settings={settings} design={design} lang={lang} />
-          {title}
-        </header>
-      )}
+      <DocumentHeader settings={settings} design={design} lang={lang} title={title} />
 
       <section class="doc-parties">
         <div class="doc-party">
