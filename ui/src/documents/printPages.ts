@@ -125,25 +125,31 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
   document.body.appendChild(container);
 
   const receipt = isReceiptPaper(design);
+  const areaPx = area.width * PX_PER_MM;
+  const shownTable = paper.querySelector<HTMLTableElement>(':scope > table.doc-items');
+  // Read while the shown paper is laid out already, before anything is added:
+  // a read after would lay the whole document out once more.
+  const columns = shownTable ? columnWidths(shownTable, areaPx) : null;
   const measure = sheet(paper, receipt);
   container.appendChild(measure);
-  const areaPx = area.width * PX_PER_MM;
   const watermark = paper.querySelector<HTMLElement>(':scope > .doc-watermark');
   // All copied before any is added: a copy added makes reading the next
   // original's pictures lay the whole document out.
   const copies = [...paper.children].filter((child) => child !== watermark).map((child) => copyWithPictures(child as HTMLElement));
   measure.append(...copies);
   const table = measure.querySelector<HTMLTableElement>(':scope > table.doc-items');
-  const shownTable = paper.querySelector<HTMLTableElement>(':scope > table.doc-items');
-  if (table && shownTable) fixColumns(table, shownTable, areaPx);
-  let { units, heightPx } = measureAsPrinted(container, measure, table, areaPx);
+  if (table && columns) fixColumns(table, columns);
+  // The foot of a page, measured in the same layout as the rest.
+  const folioSheet = receipt ? null : container.appendChild(sheet(paper, receipt));
+  const folioLine = folioSheet?.appendChild(folio(paper, 1, 1)) ?? null;
+  let { units, headPx, heightPx, folioPx } = measureAsPrinted(container, measure, table, areaPx, folioLine);
+  folioSheet?.remove();
 
   const sheetHeightMm = (area.height ?? 0) - SHEET_SHORTFALL_MM;
   const pageRoom = receipt ? Infinity : sheetHeightMm * PX_PER_MM - SLACK_PX;
   // A document marked one page (a payment's receipt) is never split: when it
   // is longer than its sheet it is printed smaller to fit.
   const onePage = paper.dataset.onePage === 'true';
-  const folioPx = receipt ? 0 : folioHeight(measure, paper);
   const pagesOf = (found: PrintUnit[]) => {
     const starts = paginate(found, pageRoom);
     return starts.length > 1 ? paginate(found, pageRoom - folioPx) : starts;
@@ -154,14 +160,14 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
   const tight = !receipt && starts.length > 1 && units.filter((unit) => unit.row).length <= TIGHTEN_UP_TO_ROWS;
   if (tight) {
     measure.classList.add(TIGHT_CLASS);
-    const tightUnits = measureAsPrinted(container, measure, table, areaPx).units;
-    const tightStarts = pagesOf(tightUnits);
-    if (tightStarts.length < starts.length) [units, starts] = [tightUnits, tightStarts];
+    const tightly = measureAsPrinted(container, measure, table, areaPx, null);
+    const tightStarts = pagesOf(tightly.units);
+    if (tightStarts.length < starts.length) [units, headPx, starts] = [tightly.units, tightly.headPx, tightStarts];
     else measure.classList.remove(TIGHT_CLASS);
   }
-  holdHeights(units, table);
+  holdHeights(units, table, headPx);
   const tightened = measure.classList.contains(TIGHT_CLASS);
-  // Each unit at the larger of its measures may add up to more than either whole.
+  // The units' heights with the gaps between them may add up to more than the whole.
   const measuredPx = Math.max(heightPx, units.reduce((sum, unit) => sum + unit.follow, 0));
   const contentHeightPx = receipt ? measuredPx : sheetHeightMm * PX_PER_MM;
   const shrink = onePage && measuredPx > pageRoom ? pageRoom / measuredPx : 1;
@@ -216,42 +222,30 @@ function copyWithPictures(block: HTMLElement): HTMLElement {
 }
 
 /**
- * Measures the units as laid out on screen and, where the engine prints at
- * another zoom (where lines round to other heights), at that zoom too; each
- * unit counts at the larger of its measures, so the planned pages hold what
- * the print lays out, and blocks sit where every engine puts them. Also
- * gives the whole content's height.
+ * Measures the units as the engine prints them: laid out at the zoom it
+ * prints at (lines round to other heights there than on screen), once, as a
+ * layout of a long document is the costly part. Also gives the whole
+ * content's height and that of the page foot `folioLine`.
  */
 function measureAsPrinted(
   container: HTMLElement,
   measure: HTMLElement,
   table: HTMLTableElement | null,
   areaPx: number,
-): { units: Placed[]; heightPx: number } {
-  let units: Placed[] = [];
-  let heightPx = 0;
-  for (const zoom of new Set([1, printZoom()])) {
-    if (zoom === 1) container.style.removeProperty('zoom');
-    else container.style.zoom = String(zoom);
-    // Engines give the boxes of zoomed content in zoomed or in the content's
-    // own px: lengths are taken in the content's own px, as the page rule is.
-    const box = measure.getBoundingClientRect();
-    const scale = box.width > 0 ? areaPx / box.width : 1;
-    const found = measureUnits(measure, table, scale);
-    heightPx = Math.max(heightPx, box.height * scale);
-    units = units.length === 0 ? found : units.map((unit, index) => larger(unit, found[index]));
-  }
+  folioLine: HTMLElement | null,
+): { units: Placed[]; headPx: number; heightPx: number; folioPx: number } {
+  const zoom = printZoom();
+  if (zoom !== 1) container.style.zoom = String(zoom);
+  // Engines give the boxes of zoomed content in zoomed or in the content's
+  // own px: lengths are taken in the content's own px, as the page rule is.
+  const box = measure.getBoundingClientRect();
+  const scale = box.width > 0 ? areaPx / box.width : 1;
+  const units = measureUnits(measure, table, scale);
+  const headRow = table?.tHead?.rows[0];
+  const headPx = headRow ? heldHeight(headRow, headRow.getBoundingClientRect().height * scale) : 0;
+  const folioPx = (folioLine?.getBoundingClientRect().height ?? 0) * scale;
   container.style.removeProperty('zoom');
-  return { units, heightPx };
-}
-
-function larger(unit: Placed, other: Placed): Placed {
-  return {
-    ...unit,
-    first: Math.max(unit.first, other.first),
-    follow: Math.max(unit.follow, other.follow),
-    held: Math.max(unit.held, other.held),
-  };
+  return { units, headPx, heightPx: box.height * scale, folioPx };
 }
 
 /**
@@ -264,20 +258,27 @@ function printZoom(): number {
 }
 
 /**
- * Fixes the columns of the printed table at the shares of the width they take
- * in the table shown, which is laid out already: every page's part of the
- * table lines up, and the long table is laid out once, not twice. The
- * description (the column that may wrap) takes what the others leave, and
- * they a pixel more than shown, for the print zoom's rounding.
+ * The widths the printed table's columns take, in px of a table `widthPx`
+ * wide: the shares of the width they take in the table shown, which is laid
+ * out already, so every page's part of the table lines up and the long table
+ * is laid out once, not twice. The description (the column that may wrap)
+ * takes what the others leave (null), and they a pixel more than shown, for
+ * the print zoom's rounding.
  */
-function fixColumns(table: HTMLTableElement, shown: HTMLTableElement, widthPx: number): void {
+function columnWidths(shown: HTMLTableElement, widthPx: number): (number | null)[] {
   const shownWidth = shown.getBoundingClientRect().width;
+  return [...shown.querySelectorAll('thead th')].map((cell) =>
+    cell.classList.contains('end') || cell.classList.contains('idx')
+      ? (cell.getBoundingClientRect().width / shownWidth) * widthPx + 1
+      : null,
+  );
+}
+
+function fixColumns(table: HTMLTableElement, widths: (number | null)[]): void {
   const columns = document.createElement('colgroup');
-  for (const cell of shown.querySelectorAll('thead th')) {
+  for (const width of widths) {
     const column = document.createElement('col');
-    if (cell.classList.contains('end') || cell.classList.contains('idx')) {
-      column.style.width = `${(cell.getBoundingClientRect().width / shownWidth) * widthPx + 1}px`;
-    }
+    if (width !== null) column.style.width = `${width}px`;
     columns.appendChild(column);
   }
   table.prepend(columns);
@@ -316,9 +317,9 @@ function measureUnits(measure: HTMLElement, table: HTMLTableElement | null, scal
  * Written only once everything is measured: a write between two
  * measurements would lay the whole table out again for every row.
  */
-function holdHeights(units: Placed[], table: HTMLTableElement | null): void {
+function holdHeights(units: Placed[], table: HTMLTableElement | null, headPx: number): void {
   const headRow = table?.tHead?.rows[0];
-  if (headRow) holdHeight(headRow, heldHeight(headRow, headRow.getBoundingClientRect().height));
+  if (headRow) holdHeight(headRow, headPx);
   for (const unit of units) holdHeight(unit.node, unit.held);
 }
 
@@ -363,13 +364,6 @@ function fillPage(page: HTMLElement, units: Placed[], table: HTMLTableElement | 
     }
     body.appendChild(unit.node);
   }
-}
-
-function folioHeight(measure: HTMLElement, paper: HTMLElement): number {
-  const line = measure.appendChild(folio(paper, 1, 1));
-  const height = line.getBoundingClientRect().height;
-  line.remove();
-  return height;
 }
 
 /** The foot of a page of a longer document: its number at the start, "Page n of m" at the end. */
