@@ -58,6 +58,8 @@ export interface PrintCase {
   logo?: boolean;
   /** Each line's price, 1,250 when not given. */
   unitPrice?: number;
+  /** Notes and a first line's description each longer than a page. */
+  long?: boolean;
 }
 
 const receiptCases: PrintCase[] = (['split', 'centered', 'letterhead'] as const).flatMap((header) =>
@@ -77,6 +79,7 @@ const sampledCases: PrintCase[] = [
   { paper: 'A5', header: 'letterhead', language: 'en', lines: 1, orientation: 'landscape' },
   { paper: 'Letter', header: 'letterhead', language: 'ar', lines: 1 },
   { paper: 'receipt80', header: 'letterhead', language: 'bilingual', lines: 1, unitPrice: 9_999_999.99, logo: true },
+  { paper: 'A5', header: 'split', language: 'en', lines: 12, long: true },
 ];
 
 /** Beyond the sample: every receipt layout and language, and the other lengths. Printed with PRINT_MATRIX=full. */
@@ -93,7 +96,7 @@ const fullCases: PrintCase[] = [
 export const printCases: PrintCase[] = process.env.PRINT_MATRIX === 'full' ? fullCases : sampledCases;
 
 export const caseName = (c: PrintCase) =>
-  [c.paper, c.orientation, c.header, c.language, c.lines, c.fontSize, c.margin, c.logo && 'logo', c.unitPrice && 'wide-amounts']
+  [c.paper, c.orientation, c.header, c.language, c.lines, c.fontSize, c.margin, c.logo && 'logo', c.unitPrice && 'wide-amounts', c.long && 'long']
     .filter(Boolean)
     .join('-');
 
@@ -164,6 +167,11 @@ export interface PrintedCase {
   cellFontPx: number;
 }
 
+/** Texts longer than an A5 page, each word once: found again word by word on the pages. */
+const longNotes = Array.from({ length: 90 }, (_, i) => `Term T${i + 1}x: goods remain ours until paid in full.`).join('\n');
+const longDescription = Array.from({ length: 500 }, (_, i) => `w${i + 1}q`).join(' ');
+const longWords = [...longNotes.matchAll(/T\d+x/g), ...longDescription.matchAll(/w\d+q/g)].map((match) => match[0]);
+
 const isoDay = (offset: number) => new Date(Date.now() + offset * 86_400_000).toISOString().slice(0, 10);
 
 /** The matrix's company and customer, and the folder its PDFs are written to. */
@@ -212,14 +220,14 @@ export async function printCase(
       items: Array.from({ length: c.lines }, (_, i) => ({
         key: `k${i}`,
         productId: null,
-        description: `Item ${i + 1} industrial distribution equipment`,
+        description: c.long && i === 0 ? longDescription : `Item ${i + 1} industrial distribution equipment`,
         descriptionArabic: 'معدات توزيع صناعية للمستودعات',
         quantity: 2,
         unitPrice: c.unitPrice ?? fixture.unitPrice,
       })),
       discount: 100,
       taxRate: 5,
-      notes: fixture.notes,
+      notes: c.long ? longNotes : fixture.notes,
       notesArabic: fixture.notesArabic,
     },
   });
@@ -318,6 +326,12 @@ export function printMatrixTests(engine: PrintEngine): void {
 
     test('the engine prints exactly the pages the layout planned', () => {
       expect(pages).toHaveLength(printed.plannedPages);
+    });
+
+    test.runIf(c.long)('a block taller than a page is printed across pages, every line of it once', () => {
+      const counts = new Map<string, number>();
+      for (const page of pages) for (const word of page.words) counts.set(word.text.replace(/:$/, ''), (counts.get(word.text.replace(/:$/, '')) ?? 0) + 1);
+      expect(longWords.filter((word) => counts.get(word) !== 1)).toEqual([]);
     });
 
     test('amounts, numbers, dates, phones and codes are searchable, each whole on one line', () => {
@@ -424,7 +438,8 @@ export function printMatrixTests(engine: PrintEngine): void {
         // The sign-off under them: on their page, or where it does not fit
         // there, at the top of the next with what follows it.
         const signer = latin ? pageOf(pages, 'Hassan') : pages.findIndex((page) => hasArabicWord(page, 'التوقيع')) + 1;
-        expect([pageOf(pages, grand), pageOf(pages, grand) + 1]).toContain(signer);
+        // (Notes longer than a page go on below the totals first.)
+        if (!c.long) expect([pageOf(pages, grand), pageOf(pages, grand) + 1]).toContain(signer);
         const party = pageOf(pages, fixture.customer.email);
         expect(party).toBe(pageOf(pages, fixture.customer.taxNumber));
         if (latin) expect(party).toBe(pageOf(pages, 'Mesopotamia'));

@@ -35,31 +35,53 @@ describe('printed pages', () => {
     vi.restoreAllMocks();
   });
 
-  /** A paper with a header, `rows` table rows of 200 px and a totals block, with a watermark. */
-  function paper(rows: number): HTMLElement {
+  /**
+   * A paper with a header, `rows` table rows of 200 px (or `heights`) and a
+   * totals block, with a watermark. A row's text is laid out in lines of 18 px
+   * every 20 px, 5 characters a line: a row taller than 200 px reads L000,
+   * L001… a line.
+   */
+  function paper(rows: number, heights: number[] = Array(rows).fill(200)): HTMLElement {
     const article = document.createElement('article');
     article.className = 'invoice-paper';
     article.dataset.number = 'INV-00042';
     article.dataset.language = 'bilingual';
     article.innerHTML = `<header class="doc-header">Head</header>
       <table class="doc-items"><thead><tr><th>Description</th></tr></thead>
-      <tbody>${Array.from({ length: rows }, (_, i) => `<tr><td>Row ${i + 1}</td></tr>`).join('')}</tbody></table>
+      <tbody>${heights.map((height, i) => `<tr><td>${height > 200 ? lineTexts(height / 20).join('\n') : `Row ${i + 1}`}</td></tr>`).join('')}</tbody></table>
       <div class="doc-bottom" style="padding: 10px 0">Totals</div>
       <div class="doc-watermark">COPY</div>`;
     document.body.appendChild(article);
-    // Laid out one after another: header 100 px, table header 40 px, rows 200 px, totals 100 px.
+    // Laid out one after another: header 100 px, table header 40 px, the rows, totals 100 px.
+    const rowTop = (index: number) => 140 + heights.slice(0, index).reduce((sum, height) => sum + height, 0);
+    const box = (top: number, height: number) => ({ top, bottom: top + height, height }) as DOMRect;
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
-      const box = (top: number, height: number) => ({ top, bottom: top + height, height }) as DOMRect;
       if (this.matches('.print-pages .doc-header')) return box(0, 100);
       if (this.matches('.print-pages thead, .print-pages thead tr')) return box(100, 40);
-      if (this.matches('.print-pages tbody tr')) return box(140 + 200 * (this as HTMLTableRowElement).sectionRowIndex, 200);
-      if (this.matches('.print-pages .doc-bottom')) return box(140 + 200 * rows, 100);
+      const index = (this as HTMLTableRowElement).sectionRowIndex;
+      if (this.matches('.print-pages tbody tr')) return box(rowTop(index), heights[index]);
+      if (this.matches('.print-pages .doc-bottom')) return box(rowTop(rows), 100);
       return box(0, 0);
     });
+    document.createRange = () => {
+      let text: Text;
+      let [start, end] = [0, 0];
+      return {
+        selectNodeContents: (node: Text) => ([text, start, end] = [node, 0, node.length]),
+        setStart: (node: Text, offset: number) => ([text, start] = [node, offset]),
+        setEnd: (_: Text, offset: number) => (end = offset),
+        getClientRects: () => {
+          const top = rowTop(text.parentElement!.closest('tr')!.sectionRowIndex);
+          const [first, last] = [Math.floor(start / 5), Math.floor((Math.max(end, start + 1) - 1) / 5)];
+          return Array.from({ length: last - first + 1 }, (_, line) => box(top + 20 * (first + line) + 1, 18));
+        },
+      } as unknown as Range;
+    };
     return article;
   }
 
   const design = { ...DEFAULT_DESIGN, paperSize: 'A4' } as InvoiceDesign;
+  const lineTexts = (count: number) => Array.from({ length: count }, (_, line) => `L${String(line).padStart(3, '0')}`);
   const pages = () => [...document.querySelectorAll<HTMLElement>('#print-pages > .print-page')];
   const texts = (page: HTMLElement, selector: string) => [...page.querySelectorAll(selector)].map((e) => e.textContent);
 
@@ -84,6 +106,22 @@ describe('printed pages', () => {
     expect(second.querySelector<HTMLElement>('tbody tr')!.style.height).toBe('200px');
     expect(third.querySelector<HTMLElement>('.doc-bottom')!.style.minHeight).toBe('80px');
     expect(document.documentElement.classList.contains('print-laid-out')).toBe(true);
+  });
+
+  test('a row taller than a page is cut between its lines across pages, every line printed once', () => {
+    layOutPrintPages(paper(2, [200, 2400]), design);
+    const pieces = [...document.querySelectorAll<HTMLElement>('tr.print-piece')];
+    // Page 1: the header, the first row and the tall one's first lines; a piece on each page after.
+    expect(pieces.map((piece) => pages().indexOf(piece.closest('.print-page')!))).toEqual([0, 1, 2]);
+    const lines = pieces.map((piece) => piece.textContent!.split('\n').filter(Boolean));
+    expect(lines.flat()).toEqual(lineTexts(120));
+    // Each piece fills its page: the first what the page leaves, the next a page less the table header.
+    expect(lines[0].length).toBeGreaterThan(30);
+    expect(lines[1].length).toBeGreaterThan(45);
+    // Under the table's header on every page; the totals come with the last piece.
+    for (const page of pages()) expect(texts(page, 'thead th')).toEqual(['Description']);
+    expect(pages()).toHaveLength(3);
+    expect(pages()[2].querySelector('.doc-bottom')).not.toBeNull();
   });
 
   test('a document on one page has no page numbers, and clearing removes the pages', () => {

@@ -97,6 +97,8 @@ interface Placed extends PrintUnit {
   row: boolean;
   /** The height it is held at in print (see heldHeight). */
   held: number;
+  /** Of a unit taller than a page: its lines, to cut it between them. */
+  lines?: Lines;
 }
 
 export interface PrintLayout {
@@ -139,32 +141,35 @@ export function layOutPrintPages(paper: HTMLElement, design: InvoiceDesign): Pri
   measure.append(...copies);
   const table = measure.querySelector<HTMLTableElement>(':scope > table.doc-items');
   if (table && columns) fixColumns(table, columns);
-  // The foot of a page, measured in the same layout as the rest.
-  const folioSheet = receipt ? null : container.appendChild(sheet(paper, receipt));
-  const folioLine = folioSheet?.appendChild(folio(paper, 1, 1)) ?? null;
-  let { units, headPx, heightPx, folioPx } = measureAsPrinted(container, measure, table, areaPx, folioLine);
-  folioSheet?.remove();
-
   const sheetHeightMm = (area.height ?? 0) - SHEET_SHORTFALL_MM;
   const pageRoom = receipt ? Infinity : sheetHeightMm * PX_PER_MM - SLACK_PX;
   // A document marked one page (a payment's receipt) is never split: when it
   // is longer than its sheet it is printed smaller to fit.
   const onePage = paper.dataset.onePage === 'true';
+  // The foot of a page, measured in the same layout as the rest.
+  const folioSheet = receipt ? null : container.appendChild(sheet(paper, receipt));
+  const folioLine = folioSheet?.appendChild(folio(paper, 1, 1)) ?? null;
+  const splitRoom = (folioPx: number) => (onePage ? Infinity : pageRoom - folioPx);
+  let { units, headPx, heightPx, folioPx } = measureAsPrinted(container, measure, table, areaPx, folioLine, splitRoom);
+  folioSheet?.remove();
   const pagesOf = (found: PrintUnit[]) => {
     const starts = paginate(found, pageRoom);
     return starts.length > 1 ? paginate(found, pageRoom - folioPx) : starts;
   };
+  units = splitTallUnits(units, splitRoom(folioPx), headPx);
   let starts = receipt || onePage ? [0] : pagesOf(units);
   // A short document that spills onto another page is set a little tighter
   // (less room between its blocks) where that saves the page.
   const tight = !receipt && starts.length > 1 && units.filter((unit) => unit.row).length <= TIGHTEN_UP_TO_ROWS;
   if (tight) {
     measure.classList.add(TIGHT_CLASS);
-    const tightly = measureAsPrinted(container, measure, table, areaPx, null);
-    const tightStarts = pagesOf(tightly.units);
-    if (tightStarts.length < starts.length) [units, headPx, starts] = [tightly.units, tightly.headPx, tightStarts];
+    const tightly = measureAsPrinted(container, measure, table, areaPx, null, () => splitRoom(folioPx));
+    const tightUnits = splitTallUnits(tightly.units, splitRoom(folioPx), tightly.headPx);
+    const tightStarts = pagesOf(tightUnits);
+    if (tightStarts.length < starts.length) [units, headPx, starts] = [tightUnits, tightly.headPx, tightStarts];
     else measure.classList.remove(TIGHT_CLASS);
   }
+  if (!receipt && !onePage && matchSignOffPage(container, measure, units, starts, table, areaPx)) starts = pagesOf(units);
   holdHeights(units, table, headPx);
   const tightened = measure.classList.contains(TIGHT_CLASS);
   // The units' heights with the gaps between them may add up to more than the whole.
@@ -222,10 +227,68 @@ function copyWithPictures(block: HTMLElement): HTMLElement {
 }
 
 /**
+ * Where the engine prints at another zoom than 1 (the desktop window), a
+ * stamp placed against the sign-off would print a little off from where
+ * Chromium, printing at 1, puts it: lines round to other heights. So the
+ * units of the page holding the sign-off are measured at 1 too, on a copy of
+ * that page (the whole document at a second zoom would double the cost of a
+ * long one), and count at the larger of their measures. True when any grew.
+ */
+function matchSignOffPage(
+  container: HTMLElement,
+  measure: HTMLElement,
+  units: Placed[],
+  starts: number[],
+  table: HTMLTableElement | null,
+  areaPx: number,
+): boolean {
+  const signOff = units.findIndex((unit) => unit.node.classList.contains('doc-signoff'));
+  if (printZoom() === 1 || signOff < 0) return false;
+  const start = starts.filter((at) => at <= signOff).pop()!;
+  const end = starts.find((at) => at > signOff) ?? units.length;
+  const onPage = units.slice(start, end);
+  if (onPage.some((unit) => unit.row && !(unit.node instanceof HTMLTableRowElement))) return false;
+  const copy = container.appendChild(measure.cloneNode(false) as HTMLElement);
+  let part: HTMLTableElement | null = null;
+  for (const unit of onPage) {
+    if (unit.row && table) {
+      if (!part) {
+        part = copy.appendChild(tablePart(table));
+        part.appendChild(table.tHead!.cloneNode(true));
+        part.appendChild(document.createElement('tbody'));
+      }
+      part.tBodies[0].appendChild(unit.node.cloneNode(true));
+    } else copy.appendChild(unit.node.cloneNode(true));
+  }
+  const box = copy.getBoundingClientRect();
+  const found = measureUnits(copy, part, box.width > 0 ? areaPx / box.width : 1);
+  copy.remove();
+  let grew = false;
+  found.forEach((other, index) => {
+    const unit = onPage[index];
+    // The first keeps its gap to the page before: the copy starts with it.
+    const follow = index === 0 ? unit.follow : other.follow;
+    grew ||= other.first > unit.first || follow > unit.follow;
+    Object.assign(unit, larger(unit, { ...other, follow }));
+  });
+  return grew;
+}
+
+function larger(unit: Placed, other: Placed): Placed {
+  return {
+    ...unit,
+    first: Math.max(unit.first, other.first),
+    follow: Math.max(unit.follow, other.follow),
+    held: Math.max(unit.held, other.held),
+  };
+}
+
+/**
  * Measures the units as the engine prints them: laid out at the zoom it
  * prints at (lines round to other heights there than on screen), once, as a
  * layout of a long document is the costly part. Also gives the whole
- * content's height and that of the page foot `folioLine`.
+ * content's height and that of the page foot `folioLine`, and where the
+ * units taller than `splitRoom` of a page under that foot may be cut.
  */
 function measureAsPrinted(
   container: HTMLElement,
@@ -233,6 +296,7 @@ function measureAsPrinted(
   table: HTMLTableElement | null,
   areaPx: number,
   folioLine: HTMLElement | null,
+  splitRoom: (folioPx: number) => number,
 ): { units: Placed[]; headPx: number; heightPx: number; folioPx: number } {
   const zoom = printZoom();
   if (zoom !== 1) container.style.zoom = String(zoom);
@@ -244,6 +308,8 @@ function measureAsPrinted(
   const headRow = table?.tHead?.rows[0];
   const headPx = headRow ? heldHeight(headRow, headRow.getBoundingClientRect().height * scale) : 0;
   const folioPx = (folioLine?.getBoundingClientRect().height ?? 0) * scale;
+  const room = splitRoom(folioPx);
+  for (const unit of units) if (unit.first > room) unit.lines = readLines(unit.node, scale);
   container.style.removeProperty('zoom');
   return { units, headPx, heightPx: box.height * scale, folioPx };
 }
@@ -356,14 +422,178 @@ function fillPage(page: HTMLElement, units: Placed[], table: HTMLTableElement | 
       continue;
     }
     if (!body) {
-      const part = table.cloneNode(false) as HTMLTableElement;
-      part.appendChild(table.querySelector('colgroup')!.cloneNode(true));
+      const part = page.appendChild(tablePart(table));
       part.appendChild(table.tHead!.cloneNode(true));
       body = part.appendChild(document.createElement('tbody'));
-      page.appendChild(part);
     }
     body.appendChild(unit.node);
   }
+}
+
+/** An empty copy of the printed table with its columns. */
+function tablePart(table: HTMLTableElement): HTMLTableElement {
+  const part = table.cloneNode(false) as HTMLTableElement;
+  part.appendChild(table.querySelector('colgroup')!.cloneNode(true));
+  return part;
+}
+
+/** A piece of a block cut across pages holds at least this much of its content. */
+const MIN_PIECE_PX = 60;
+/** What a block cut across pages keeps on one page: pictures, and the totals. */
+const KEPT_WHOLE = 'img, svg, canvas, .doc-totals';
+
+/**
+ * The lines of a unit taller than a page, read while it is laid out: where
+ * it may be cut (the middles of the gaps between its lines, of every column
+ * side by side at once, and around what it keeps whole), and the top of each
+ * of its elements and of each line of its texts, px below its top.
+ */
+interface Lines {
+  cuts: number[];
+  /** Above its first line and below its last: the frame each piece repeats. */
+  lead: number;
+  trail: number;
+  /** Each element's top and bottom, in document order. */
+  boxes: [number, number][];
+  /** Of each text node in document order: the line tops and the character offset each line starts at. */
+  texts: { top: number; offset: number }[][];
+}
+
+function readLines(node: HTMLElement, scale: number): Lines {
+  const top = node.getBoundingClientRect().top;
+  const y = (value: number) => (value - top) * scale;
+  const spans: [number, number][] = [];
+  const texts: Lines['texts'] = [];
+  const range = document.createRange();
+  const walk = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+  while (walk.nextNode()) {
+    const text = walk.currentNode as Text;
+    const lines: { top: number; offset: number }[] = [];
+    range.selectNodeContents(text);
+    for (const box of range.getClientRects()) {
+      if (box.height === 0) continue;
+      spans.push([y(box.top), y(box.bottom)]);
+      if (!lines.length || y(box.top) >= lines[lines.length - 1].top + 1) lines.push({ top: y(box.top), offset: 0 });
+    }
+    // Where each line after the first starts: the first character at or below its top.
+    for (const line of lines.slice(1)) {
+      let [low, high] = [0, text.length];
+      while (low < high) {
+        const middle = (low + high) >> 1;
+        range.setStart(text, middle);
+        range.setEnd(text, Math.min(middle + 1, text.length));
+        const box = [...range.getClientRects()].find((rect) => rect.height > 0);
+        if (box && y(box.top) >= line.top - 0.5) high = middle;
+        else low = middle + 1;
+      }
+      line.offset = low;
+    }
+    texts.push(lines);
+  }
+  node.querySelectorAll(KEPT_WHOLE).forEach((whole) => {
+    // Its content's box: a column may be stretched to the height of the row it stands in.
+    range.selectNodeContents(whole);
+    const box = whole.firstChild ? range.getBoundingClientRect() : whole.getBoundingClientRect();
+    if (box.height > 0) spans.push([y(box.top), y(box.bottom)]);
+  });
+  const boxes = [...node.querySelectorAll('*')].map((element): [number, number] => {
+    const box = element.getBoundingClientRect();
+    return [y(box.top), y(box.bottom)];
+  });
+  spans.sort((a, b) => a[0] - b[0]);
+  const cuts: number[] = [];
+  let end = spans.length ? spans[0][1] : 0;
+  for (const [from, to] of spans) {
+    if (from >= end) cuts.push((end + from) / 2);
+    end = Math.max(end, to);
+  }
+  const height = node.getBoundingClientRect().height * scale;
+  return { cuts, boxes, texts, lead: spans.length ? spans[0][0] : 0, trail: spans.length ? height - end : 0 };
+}
+
+/**
+ * Cuts each unit taller than `room` (a page under its foot) into pieces that
+ * fit a page, between its lines (see pieceOf). The first piece fills what the
+ * page before leaves; a row's pieces leave room for the table's header above
+ * them, and each piece for the frame (padding) the block repeats around it.
+ * A single line taller than a page is cut where the page ends.
+ */
+function splitTallUnits(units: Placed[], room: number, headPx: number): Placed[] {
+  const done: Placed[] = [];
+  units.forEach((unit, at) => {
+    if (!unit.lines || unit.first <= room) {
+      done.push(unit);
+      return;
+    }
+    const { cuts, lead, trail } = unit.lines;
+    const head = unit.row ? headPx : 0;
+    const height = unit.first - head;
+    const full = room - head;
+    // Its gap to the unit before (and a first row's table header) on the page that unit ends.
+    const gap = unit.follow - height;
+    const starts = paginate(done, room);
+    let left = done.length ? room - heightFrom(done, starts[starts.length - 1], done.length - 1) - gap : 0;
+    // A piece too small to be worth it: the unit starts a page, with the unit before where it is bound to it.
+    if (left < lead + trail + MIN_PIECE_PX) left = unit.keepWithPrevious || unit.tiedToPrevious ? full - (done[done.length - 1]?.first ?? 0) - gap : 0;
+    // The last piece leaves room for what is tied to it (the totals under the last row).
+    const next = units[at + 1];
+    const reserve = next?.tiedToPrevious && next.follow < full ? next.follow : 0;
+    const pieces: [number, number, number][] = [];
+    for (let from = 0, limit = left; from < height; limit = full) {
+      const frame = from > 0 ? lead : 0;
+      if (height - from + frame <= limit - reserve) {
+        pieces.push([from, height, frame]);
+        break;
+      }
+      const fits = cuts.filter((cut) => cut > from && cut <= from + limit - frame - trail);
+      const to = fits.length ? fits[fits.length - 1] : limit < full ? from : Math.min(height, from + limit - frame - trail);
+      if (to > from) pieces.push([from, to, frame + trail]);
+      from = to;
+    }
+    pieces.forEach(([from, to, frame], index) => {
+      const tall = to - from + frame;
+      done.push({
+        node: pieceOf(unit.node, unit.lines!, from, to),
+        row: unit.row,
+        first: head + tall,
+        follow: from === 0 ? gap + tall : tall,
+        keepWithPrevious: index === 0 && unit.keepWithPrevious,
+        tiedToPrevious: index === 0 && unit.tiedToPrevious,
+        heading: unit.heading,
+        held: 0,
+      });
+    });
+  });
+  return done;
+}
+
+/**
+ * A copy of `node` holding only its lines from `from` to `to` px below its
+ * top: each text keeps the lines that start there, and an element lying
+ * wholly outside goes.
+ */
+function pieceOf(node: HTMLElement, lines: Lines, from: number, to: number): HTMLElement {
+  const copy = node.cloneNode(true) as HTMLElement;
+  const inside = (top: number) => top >= from - 0.5 && top < to - 0.5;
+  const texts: Text[] = [];
+  const walk = document.createTreeWalker(copy, NodeFilter.SHOW_TEXT);
+  while (walk.nextNode()) texts.push(walk.currentNode as Text);
+  texts.forEach((text, index) => {
+    const kept = lines.texts[index].filter((line) => inside(line.top));
+    if (!kept.length) return text.remove();
+    const last = lines.texts[index].indexOf(kept[kept.length - 1]);
+    const end = lines.texts[index][last + 1]?.offset ?? text.length;
+    text.data = text.data.slice(kept[0].offset, end);
+  });
+  const elements = [...copy.querySelectorAll('*')];
+  // Read before any goes: the boxes are in the order of the whole copy.
+  elements.forEach((element, index) => {
+    const [top, bottom] = lines.boxes[index];
+    // Cells stay, emptied: the columns keep their places.
+    if ((bottom <= from + 0.5 || top >= to - 0.5) && !(element instanceof HTMLTableCellElement)) element.remove();
+  });
+  copy.classList.add('print-piece');
+  return copy;
 }
 
 /** The foot of a page of a longer document: its number at the start, "Page n of m" at the end. */
