@@ -93,12 +93,15 @@ const fullCases: PrintCase[] = [
   { paper: 'A4', header: 'letterhead', language: 'bilingual', lines: 150, margin: 'narrow', fontSize: 'small' },
 ];
 
-export const printCases: PrintCase[] = process.env.PRINT_MATRIX === 'full' ? fullCases : sampledCases;
-
 export const caseName = (c: PrintCase) =>
   [c.paper, c.orientation, c.header, c.language, c.lines, c.fontSize, c.margin, c.logo && 'logo', c.unitPrice && 'wide-amounts', c.long && 'long']
     .filter(Boolean)
     .join('-');
+
+/** Each case once: the sets above overlap. */
+const unique = (cases: PrintCase[]) => cases.filter((c, index) => cases.findIndex((other) => caseName(other) === caseName(c)) === index);
+
+export const printCases: PrintCase[] = process.env.PRINT_MATRIX === 'full' ? unique(fullCases) : sampledCases;
 
 export const fixture = {
   company: {
@@ -398,7 +401,8 @@ export function printMatrixTests(engine: PrintEngine): void {
 
     test('the watermark is in the middle of every page and nothing prints in the margins', () => {
       for (const page of pages) expect(watermarkMiddle(page)).toBeCloseTo(0.5, 1);
-      const marginPt = ((c.paper === 'receipt80' ? 4 : 12) * 72) / 25.4 - 2;
+      const marginMm = c.paper === 'receipt80' ? 4 : c.margin === 'narrow' ? 6 : 12;
+      const marginPt = (marginMm * 72) / 25.4 - 2;
       expect(wordsInMargins(pages, marginPt)).toEqual([]);
     });
 
@@ -412,10 +416,11 @@ export function printMatrixTests(engine: PrintEngine): void {
       test('a short document wastes no page: one page on a portrait sheet at medium text; elsewhere the head never alone', () => {
         if (!c.orientation && (c.fontSize ?? 'medium') === 'medium') expect(pages).toHaveLength(1);
         expect(pageOf(pages, fixture.customer.email)).toBe(1);
-        // The totals come with the row before them.
+        // The totals come with the last row.
         const { grand } = amounts(c);
-        const row = latin ? pageOf(pages, 'Item') : pages.findIndex((page) => hasArabicWord(page, 'للمستودعات')) + 1;
-        expect(row).toBe(pageOf(pages, grand));
+        const holdsRow = (page: PrintedPage) => (latin ? page.words.some((w) => w.text === 'Item') : hasArabicWord(page, 'للمستودعات'));
+        const lastRow = pages.length - [...pages].reverse().findIndex(holdsRow);
+        expect(lastRow).toBe(pageOf(pages, grand));
       });
     } else if (c.lines > 3) {
       test('every page has the table header, the document number and "Page n of m"; blocks stay whole', () => {
