@@ -65,7 +65,11 @@ export=$(measure "$build/bench/exchange_bench" export "$work/invoice.db" "$work/
 echo "backup: $(du -m "$work/backup.json" | cut -f1) MB, dump: $(du -m "$work/dump.sql" | cut -f1) MB"
 report "exportBackup" "$export" "sqlite3 .dump" "$dump" "2"
 
-load=$(measure sh -c "sqlite3 '$work/loaded.db' < '$work/dump.sql'")
+# glibc hands freed memory back after each statement by default; on this
+# kind of virtual machine that costs the shell a cross-CPU flush per
+# statement and a million invoices' dump takes hours. Kept, the shell loads
+# at its own pace: the reference is then the stricter one.
+load=$(MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_TOP_PAD_=16777216 measure sh -c "sqlite3 '$work/loaded.db' < '$work/dump.sql'")
 restore=$(measure "$build/bench/exchange_bench" restore "$work/invoice.db" "$work/backup.json")
 report "restoreBackup" "$restore" "load the dump" "$load" "2"
 
