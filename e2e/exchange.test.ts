@@ -86,4 +86,37 @@ describe('backup tab', () => {
     expect(await button('Restore from File').isEnabled()).toBe(true);
     expect((await op<{ name: string }[]>(page, 'listCustomers', { companyId })).map((c) => c.name)).toEqual(['Basra Tools']);
   });
+
+  test('a backup naming a row it does not hold is refused in the user\'s language, saying nothing changed', async () => {
+    const hostile = JSON.parse(readFileSync(backupPath, 'utf8'));
+    hostile.data.customers[0].company_id = 99;
+    const hostilePath = join(app.configHome, 'hostile.json');
+    writeFileSync(hostilePath, JSON.stringify(hostile));
+    const plain = (text: string | null) => (text ?? '').replace(/[\u2068\u2069]/g, '');
+    const refusals = [
+      {
+        language: 'en',
+        confirm: 'Confirm',
+        text: 'The backup was not restored. Customers, the row with id 1, field company_id: names id 99, which is not in the backup. Nothing was changed: your data is as it was.',
+      },
+      {
+        language: 'ar',
+        confirm: 'تأكيد',
+        text: 'لم تُستعَد النسخة الاحتياطية. العملاء، الصف ذو المعرّف 1، الحقل company_id: يشير إلى المعرّف 99، وهو غير موجود في النسخة الاحتياطية. لم يتغيّر شيء، وبياناتك كما كانت.',
+      },
+    ];
+    for (const { language, confirm, text } of refusals) {
+      await op(page, 'saveSetting', { field: 'language', value: language });
+      await page.goto(`${app.origin}/#/settings?tab=backup`);
+      await page.reload();
+      const restoreButton = page.locator('.backup-card .btn-danger');
+      await restoreButton.waitFor();
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), restoreButton.click()]);
+      await chooser.setFiles(hostilePath);
+      await page.getByRole('dialog').getByRole('button', { name: confirm }).click();
+      await expect.poll(async () => plain(await page.locator('.toast').last().textContent())).toBe(text);
+      expect((await op<{ name: string }[]>(page, 'listCustomers', { companyId })).map((c) => c.name)).toEqual(['Basra Tools']);
+    }
+    await op(page, 'saveSetting', { field: 'language', value: 'en' });
+  });
 });

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tallyvane::BackupOutline outline = tallyvane::outlineBackup(input);
     if (outline.valid) {
         std::size_t rows = 0;
-        tallyvane::readBackupRows(input, outline, [&](std::size_t, const tallyvane::BackupRow&) { ++rows; });
+        tallyvane::readBackupRows(input, outline, [&](std::size_t, std::size_t, tallyvane::BackupRow&) { ++rows; });
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "api/groups.h"
 #include "api/operation_table.h"
 #include "error.h"
+#include "design/invoice_design.h"
 #include "records/companies_settings.h"
 
 namespace tallyvane {
@@ -22,11 +23,26 @@ Value valueOfKind(const Args& args, const char* member, const SettingsField& fie
         case FieldKind::Text: {
             std::string text = args.text(member);
             if (!isChoiceOf(field, text)) badArgument(args.qualified(member), choicesText(field).c_str());
+            if (field.name == "logo" && !isPictureData(text))
+                badArgument(args.qualified(member), "a picture as a data:image/ address, or empty");
             return text;
         }
-        case FieldKind::Integer: return args.integer(member);
-        case FieldKind::Number: return args.number(member);
-        case FieldKind::Design: return args.object(member).dump();
+        case FieldKind::Integer: {
+            const auto n = args.integer(member);
+            if (!isInRange(field, static_cast<double>(n))) badArgument(args.qualified(member), rangeText(field).c_str());
+            return n;
+        }
+        case FieldKind::Number: {
+            const double n = args.number(member);
+            if (!isInRange(field, n)) badArgument(args.qualified(member), rangeText(field).c_str());
+            return n;
+        }
+        case FieldKind::Design: {
+            const Json& design = args.object(member);
+            if (const char* picture = foreignPictureField(design))
+                badArgument(args.qualified(member) + "." + picture, "a picture as a data:image/ address, or empty");
+            return design.dump();
+        }
     }
     throw Error("Unsupported field kind");
 }
@@ -111,14 +127,15 @@ void registerSettingsOperations(OperationTable& table) {
         const Args settings = args.nested("settings");
         for (const auto& item : settings.json().items()) knownField(settings, item.key());
         CompanyDefaults d;
-        d.invoiceNumberLength = settings.integer("invoiceNumberLength");
+        const auto field = [&](const char* name) { return columnValue(settings, *findSettingsField(name)); };
+        d.invoiceNumberLength = field("invoiceNumberLength").integer();
         d.defaultCurrency = settings.text("defaultCurrency");
-        d.defaultInvoiceLanguage = columnValue(settings, *findSettingsField("defaultInvoiceLanguage")).toText();
-        d.defaultTaxRate = settings.number("defaultTaxRate");
-        d.defaultDueDays = settings.integer("defaultDueDays");
-        d.invoiceDesignJson = settings.object("invoiceDesign").dump();
+        d.defaultInvoiceLanguage = field("defaultInvoiceLanguage").toText();
+        d.defaultTaxRate = field("defaultTaxRate").real();
+        d.defaultDueDays = field("defaultDueDays").integer();
+        d.invoiceDesignJson = field("invoiceDesign").text();
         d.proposalPrefix = settings.text("proposalPrefix");
-        d.defaultValidityDays = settings.integer("defaultValidityDays");
+        d.defaultValidityDays = field("defaultValidityDays").integer();
         return Json(createCompany(ctx.db(), args.text("name"), args.text("nameArabic"), args.text("prefix"), d));
     });
 

@@ -118,6 +118,22 @@ void clamp(Json& d, const char* field, double lo, double hi) {
 
 }  // namespace
 
+bool isPictureData(std::string_view text) { return text.empty() || text.starts_with("data:image/"); }
+
+const std::array<const char*, 3>& designPictureFields() {
+    static const std::array<const char*, 3> fields{"watermarkImage", "signatureImage", "companyStampImage"};
+    return fields;
+}
+
+const char* foreignPictureField(const Json& design) {
+    if (!design.is_object()) return nullptr;
+    for (const char* field : designPictureFields()) {
+        const auto it = design.find(field);
+        if (it != design.end() && it->is_string() && !isPictureData(it->get<std::string>())) return field;
+    }
+    return nullptr;
+}
+
 const Json& defaultDesign() {
     static const Json d = makeDefault();
     return d;
@@ -133,8 +149,8 @@ Json normalizeDesign(const Json& value) {
     static const std::regex colour("^#[0-9a-f]{6}$", std::regex::icase);
     for (const char* field : {"accentColor", "watermarkColor", "companyNameColor"})
         if (!std::regex_match(d[field].get<std::string>(), colour)) d[field] = defaultDesign()[field];
-    for (const char* field : {"watermarkImage", "signatureImage", "companyStampImage"})
-        if (!d[field].get<std::string>().starts_with("data:image/")) d[field] = "";
+    for (const char* field : designPictureFields())
+        if (!isPictureData(d[field].get<std::string>())) d[field] = "";
     clamp(d, "watermarkOpacity", 2, 60);
     clamp(d, "watermarkRotation", -90, 90);
     clamp(d, "stampX", 0, 500);

@@ -210,7 +210,7 @@ private:
         if (frame.kind == Kind::row && frame.counted) {
             bool any = false;
             for (const auto& cell : row_) any = any || cell.has_value();
-            if (any) (*onRow_)(frame.table, row_);
+            if (any) (*onRow_)(frame.table, tableRows_[frame.table], row_);
         } else if (frame.kind == Kind::nested) {
             nlohmann::json value = std::move(nested_.back().value);
             nested_.pop_back();

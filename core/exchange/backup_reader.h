@@ -33,7 +33,9 @@ struct BackupOutline {
     std::array<std::size_t, backupTableCount> tableRows{};
 };
 
-using RowHandler = std::function<void(std::size_t table, const BackupRow& row)>;
+// `position` is the row's 1-based place in its table's array. The row may be
+// changed in place: it is not read again.
+using RowHandler = std::function<void(std::size_t table, std::size_t position, BackupRow& row)>;
 
 // A document's text, from a string or a stream; a stream is read once per pass.
 class BackupInput {

@@ -7,6 +7,9 @@
 #include <map>
 
 #include "error.h"
+#include "exchange/backup_consistency.h"
+#include "exchange/backup_refusal.h"
+#include "exchange/backup_rules.h"
 #include "records/kept_figures.h"
 #include "storage/database.h"
 #include "text/unicode_text.h"
@@ -26,7 +29,8 @@ public:
     RowInserter(const RowInserter&) = delete;
     RowInserter& operator=(const RowInserter&) = delete;
 
-    void insert(std::size_t table, const BackupRow& row) {
+    // Fails with a BackupRefusal naming the row when the database refuses it.
+    void insert(std::size_t table, std::size_t position, const BackupRow& row) {
         std::uint64_t present = 0;
         for (std::size_t i = 0; i < row.size(); ++i)
             if (row[i]) present |= std::uint64_t{1} << i;
@@ -42,7 +46,7 @@ public:
         const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.handle());
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE) throw Error(message);
+        if (rc != SQLITE_DONE) refuse(table, position, row, message);
     }
 
 private:
@@ -63,6 +67,24 @@ private:
             throw Error(sqlite3_errmsg(db_.handle()));
         }
         return stmt;
+    }
+
+    // "UNIQUE constraint failed: customers.id" names the repeated field.
+    [[noreturn]] static void refuse(std::size_t table, std::size_t position, const BackupRow& row,
+                                    const std::string& message) {
+        const BackupTable& described = backupTables()[table];
+        BackupFault fault{std::string(described.name), position, std::nullopt, "", "refused", message};
+        if (const auto idColumn = described.columnIndex("id"); idColumn && row[*idColumn] && row[*idColumn]->isInteger())
+            fault.id = row[*idColumn]->integer();
+        const std::string unique = "UNIQUE constraint failed: ";
+        if (message.starts_with(unique)) {
+            fault.reason = "duplicate";
+            const std::string columns = message.substr(unique.size());
+            const auto dot = columns.find('.');
+            const auto comma = columns.find(',');
+            fault.field = columns.substr(dot + 1, comma == std::string::npos ? std::string::npos : comma - dot - 1);
+        }
+        throw BackupRefusal(fault);
     }
 
     static int bind(sqlite3_stmt* stmt, int index, const Value& value) {
@@ -114,12 +136,21 @@ void restoreBackup(Database& db, BackupInput& input) {
     // References are checked once, at the end: a file may list a table
     // after the rows that refer to it.
     db.execute("PRAGMA defer_foreign_keys = ON");
-    for (auto table = tables.rbegin(); table != tables.rend(); ++table) emptyTable(db, table->name);
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        emptyTable(db, table->name);
+        // The id counters start again from the restored rows: a counter left
+        // at the largest id would make every later insert fail.
+        db.execute("DELETE FROM sqlite_sequence WHERE name = $1", {std::string(table->name)});
+    }
     {
         RowInserter inserter(db);
-        readBackupRows(input, outline, [&](std::size_t table, const BackupRow& row) { inserter.insert(table, row); });
+        readBackupRows(input, outline, [&](std::size_t table, std::size_t position, BackupRow& row) {
+            checkBackupRow(table, position, row);
+            inserter.insert(table, position, row);
+        });
     }
     if (outline.tableRows[*backupTableIndex("companies")] == 0) createLegacyCompany(db);
+    checkRestoredRecords(db);
     // Payments may come before their invoices, so the kept figures are
     // recounted from the rows as restored.
     rebuildKeptFigures(db);

@@ -17,10 +17,14 @@
 namespace tallyvane {
 namespace {
 
+// Ids stay exact in the interface's numbers; a century of days stays on the calendar.
+constexpr double largestId = 9007199254740992.0;  // 2^53
+constexpr double largestDayCount = 36500;
+
 constexpr SettingsField fields[] = {
     {"language", FieldKind::Text, "", {"en", "ar"}},
     {"theme", FieldKind::Text, "", {"light", "dark"}},
-    {"activeCompanyId", FieldKind::Integer, ""},
+    {"activeCompanyId", FieldKind::Integer, "", {}, 1, largestId},
     {"companyName", FieldKind::Text, "name"},
     {"companyNameArabic", FieldKind::Text, "name_ar"},
     {"tagline", FieldKind::Text, "tagline"},
@@ -33,18 +37,18 @@ constexpr SettingsField fields[] = {
     {"taxNumber", FieldKind::Text, "tax_number"},
     {"logo", FieldKind::Text, "logo"},
     {"invoicePrefix", FieldKind::Text, "invoice_prefix"},
-    {"invoiceNumberLength", FieldKind::Integer, "invoice_number_length"},
-    {"nextInvoiceNumber", FieldKind::Integer, "next_invoice_number"},
+    {"invoiceNumberLength", FieldKind::Integer, "invoice_number_length", {}, 1, 12},
+    {"nextInvoiceNumber", FieldKind::Integer, "next_invoice_number", {}, 1, largestId},
     {"defaultCurrency", FieldKind::Text, "default_currency"},
     {"defaultInvoiceLanguage", FieldKind::Text, "default_invoice_language", {"en", "ar", "bilingual"}},
-    {"defaultTaxRate", FieldKind::Number, "default_tax_rate"},
-    {"defaultDueDays", FieldKind::Integer, "default_due_days"},
+    {"defaultTaxRate", FieldKind::Number, "default_tax_rate", {}, 0, 100},
+    {"defaultDueDays", FieldKind::Integer, "default_due_days", {}, 0, largestDayCount},
     {"defaultNotes", FieldKind::Text, "default_notes"},
     {"defaultNotesArabic", FieldKind::Text, "default_notes_ar"},
     {"invoiceDesign", FieldKind::Design, "invoice_design"},
     {"proposalPrefix", FieldKind::Text, "proposal_prefix"},
-    {"nextProposalNumber", FieldKind::Integer, "next_proposal_number"},
-    {"defaultValidityDays", FieldKind::Integer, "default_validity_days"},
+    {"nextProposalNumber", FieldKind::Integer, "next_proposal_number", {}, 1, largestId},
+    {"defaultValidityDays", FieldKind::Integer, "default_validity_days", {}, 0, largestDayCount},
 };
 
 // The number a stored text spells, as a JS Number() would read it; nullopt
@@ -87,6 +91,23 @@ std::string choicesText(const SettingsField& field) {
         text += field.choices[i];
     }
     return text;
+}
+
+bool isInRange(const SettingsField& field, double value) {
+    if (field.min == 0 && field.max == 0) return true;
+    return value >= field.min && value <= field.max;
+}
+
+std::string rangeText(const SettingsField& field) {
+    const auto number = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    return std::string(field.kind == FieldKind::Integer ? "a whole number" : "a number") + " from " + number(field.min) +
+           " to " + number(field.max);
+}
+
+const SettingsField* findCompanyColumn(std::string_view column) {
+    for (const auto& f : fields)
+        if (!f.column.empty() && f.column == column) return &f;
+    return nullptr;
 }
 
 const SettingsField* settingsFields(std::size_t& count) {
@@ -274,6 +295,8 @@ bool deleteCompany(Database& db, std::int64_t companyId) {
         if (company["invoiceCount"].get<std::int64_t>() != 0 || company["customerCount"].get<std::int64_t>() != 0 ||
             company["productCount"].get<std::int64_t>() != 0)
             return false;
+        // Proposals are not counted on the list, yet they hold the company too.
+        if (!db.select("SELECT 1 FROM proposals WHERE company_id = $1 LIMIT 1", {companyId}).empty()) return false;
         db.execute("DELETE FROM companies WHERE id = $1", {companyId});
         transaction.commit();
         return true;

@@ -24,7 +24,18 @@ struct SettingsField {
     FieldKind kind;
     std::string_view column;        // column of `companies`; empty for global fields
     std::array<std::string_view, 3> choices{};  // the values a text may take; none: any text
+    // The range a number must lie in (both 0: any finite number). Beyond it
+    // a figure stops making sense and dates or numbers derived from it fail.
+    double min = 0, max = 0;
 };
+
+// Whether `value` lies in the field's range; "a whole number from 0 to
+// 36500": the range as an error names it.
+bool isInRange(const SettingsField& field, double value);
+std::string rangeText(const SettingsField& field);
+
+// The field stored in a company column, or nullptr.
+const SettingsField* findCompanyColumn(std::string_view column);
 
 // Whether `value` is one of the field's choices (any text when it has none).
 bool isChoiceOf(const SettingsField& field, std::string_view value);

@@ -87,8 +87,8 @@ break	tab', 'عميل', '');
               VALUES (21, 11, 4, 0, 'Cable \ "x"', 1000, 0.1, 100.0);
             INSERT INTO payments (id, invoice_id, amount, payment_date, method) VALUES (5, 11, 1e-7, '2025-01-05', 'cash');
             INSERT INTO proposals (id, company_id, proposal_number, proposal_date, valid_until, customer_id,
-                                   currency, total, invoice_id)
-              VALUES (2, 3, 'QT-00001', '2025-01-01', '2025-01-31', 7, 'USD', 112.5, 11);
+                                   currency, subtotal, total, invoice_id)
+              VALUES (2, 3, 'QT-00001', '2025-01-01', '2025-01-31', 7, 'USD', 3e21, 3e21, 11);
             INSERT INTO proposal_items (id, proposal_id, position, description, quantity, unit_price, total)
               VALUES (9, 2, 0, '٣ أجهزة 😀', 3, 1e21, 3e21);
         )sql");
@@ -143,7 +143,9 @@ TEST_F(BackupTest, RowsLackingNewerColumnsTakeTheirDefaults) {
         "companies":[{"id":1,"name":"Old"}],
         "customers":[{"id":1,"company_id":1,"name":"C"}],
         "invoices":[{"id":1,"company_id":1,"invoice_number":"INV-1","invoice_date":"2020-01-01",
-                     "due_date":"2020-01-31","customer_id":1,"total":5,"unknown_member":"ignored"}]}})"}});
+                     "due_date":"2020-01-31","customer_id":1,"subtotal":5,"total":5,"balance":5,
+                     "unknown_member":"ignored"}],
+        "invoice_items":[{"id":1,"invoice_id":1,"description":"Work","quantity":1,"unit_price":5,"total":5}]}})"}});
     const Row invoice = db->select("SELECT quotation_number, status, total FROM invoices").front();
     EXPECT_EQ(invoice["quotation_number"].toText(), "");
     EXPECT_EQ(invoice["status"].toText(), "draft");
@@ -271,12 +273,15 @@ TEST_F(BackupTest, ARestoreThatFailsOnALateRowLeavesTheDatabaseFileByteForByteAs
     std::string text = R"({"app":"tallyvane","data":{"companies":[{"id":1,"name":"A"}],"customers":[)";
     for (int i = 1; i <= 2000; ++i) text += R"({"id":)" + std::to_string(i) + R"(,"company_id":1,"name":"C"},)";
     text += R"({"id":1,"company_id":1,"name":"duplicate id"}]}})";
-    EXPECT_EQ(error("restoreBackup", {{"text", text}}), "UNIQUE constraint failed: customers.id");
+    EXPECT_EQ(error("restoreBackup", {{"text", text}}),
+              R"(backupRefused {"table":"customers","row":2001,"id":1,"field":"id","reason":"duplicate",)"
+              R"("detail":"UNIQUE constraint failed: customers.id"})");
 
     // A reference to a row that does not exist fails at the end, just the same.
     EXPECT_EQ(error("restoreBackup", {{"text", R"({"app":"tallyvane","data":{"companies":[{"id":1}],
         "customers":[{"id":1,"company_id":99,"name":"C"}]}})"}}),
-              "FOREIGN KEY constraint failed");
+              R"(backupRefused {"table":"customers","row":0,"id":1,"field":"company_id","reason":"noSuchRow",)"
+              R"("detail":"99"})");
     Database(file).executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
     EXPECT_EQ(bytes(), before);
 }

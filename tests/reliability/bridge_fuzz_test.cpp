@@ -235,5 +235,63 @@ TEST_F(BridgeFuzzTest, EveryOperationAnswersEveryBadArgumentWithoutCrashingAndRe
               << " refusals\n";
 }
 
+// Every value of a backup the program wrote replaced by hostile ones: each
+// restore is refused with the database unchanged, or, when the value is one
+// the program could have stored itself, accepted; and whatever was accepted,
+// the program's own next backup restores and new records can be created.
+TEST_F(BridgeFuzzTest, EveryHostileValueInABackupIsRefusedOrLeavesDataThatStillWorks) {
+    const json customer = json::parse(
+        R"({"name":"Acme","nameArabic":"","email":"","phone":"","address":"","addressArabic":"","taxNumber":"","notes":""})");
+    ASSERT_EQ(call("createCustomer", {{"companyId", 1}, {"customer", customer}})["ok"], true);
+    ASSERT_EQ(call("createProduct", {{"companyId", 1}, {"product", json::parse(R"({"name":"Bolt","nameArabic":"","description":"","unit":"","unitPrice":2})")}})["ok"], true);
+    const json draft = json::parse(R"({"invoiceDate":"2025-03-01","dueDate":"2025-03-31","customerId":1,"currency":"USD",
+        "language":"en","discount":1,"taxRate":10,"items":[{"productId":1,"description":"Bolt","quantity":3,"unitPrice":2}]})");
+    ASSERT_EQ(call("createInvoice", {{"companyId", 1}, {"draft", draft}})["ok"], true);
+    ASSERT_EQ(call("addPayment", {{"invoiceId", 1}, {"amount", 2}, {"paymentDate", "2025-03-02"}, {"method", "cash"},
+                                  {"reference", ""}, {"notes", ""}})["ok"], true);
+    ASSERT_EQ(call("createProposal", {{"companyId", 1}, {"draft", draft}})["ok"], true);
+    reader = std::make_unique<Database>(file);
+    const json good = json::parse(call("exportBackup", json::object())["result"]["text"].get<std::string>());
+
+    const std::vector<json> hostile{
+        "1e400", "-1e999", "abc", "31/12/2025", "2025-02-30", nullptr, "", 0, -1, 1.5, 9223372036854775807LL,
+        9007199254740993.0, 1e300, true, json::object(), json::array({1}), "http://example.com/x.png",
+        std::string(70000, 'x'), "' OR 1=1; DROP TABLE invoices; --",
+    };
+    std::mt19937 random(20261215);
+    std::size_t refused = 0, accepted = 0;
+    // Every member of each table's first row, with a few hostile values each.
+    for (const auto& [table, rows] : good["data"].items()) {
+        ASSERT_FALSE(rows.empty()) << table;
+        for (const auto& [column, value] : rows[0].items())
+            for (int pick = 0; pick < 4; ++pick) {
+                const json& replacement = hostile[random() % hostile.size()];
+                if (replacement == value) continue;
+                json backup = good;
+                backup["data"][table][0][column] = replacement;
+                const std::size_t before = databaseHash();
+                const json reply = call("restoreBackup", {{"text", backup.dump()}});
+                const std::string where = table + "[0]." + column + " = " +
+                                          replacement.dump().substr(0, 40);
+                if (reply["ok"] != true) {
+                    ++refused;
+                    EXPECT_EQ(databaseHash(), before) << where;
+                    EXPECT_TRUE(reply["error"].get<std::string>().starts_with("backupRefused ")) << where << ": "
+                                                                                               << reply["error"];
+                    continue;
+                }
+                ++accepted;
+                const json again = call("exportBackup", json::object());
+                ASSERT_EQ(again["ok"], true) << where;
+                EXPECT_EQ(call("restoreBackup", {{"text", again["result"]["text"]}})["ok"], true) << where;
+                EXPECT_EQ(call("createCustomer", {{"companyId", 1}, {"customer", customer}})["ok"], true) << where;
+                ASSERT_EQ(call("restoreBackup", {{"text", good.dump()}})["ok"], true) << where;
+            }
+    }
+    EXPECT_GT(refused, accepted);
+    EXPECT_EQ(reader->select("PRAGMA integrity_check").front().at(0).toText(), "ok");
+    std::cout << "[ figures  ] " << refused << " hostile backups refused, " << accepted << " accepted\n";
+}
+
 }  // namespace
 }  // namespace tallyvane

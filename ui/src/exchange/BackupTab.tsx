@@ -15,11 +15,15 @@ import { Button } from '../ui/Button';
 import { SelectField } from '../ui/fields';
 import { PeriodField } from '../ui/PeriodField';
 import { toast } from '../ui/toasts';
+import { backupFault, backupRefusalText } from './backupRefusal';
 import './exchange.css';
 
-/** The text to show for a failed backup action: an invalid file in words, anything else as it is. */
+/** The text to show for a failed backup action: an invalid file or a refused row in words, anything else as it is. */
 function failureText(failure: unknown): string {
-  return failure instanceof Error && failure.message === 'invalid' ? t('settings:backup.invalidFile') : errorText(failure);
+  if (!(failure instanceof Error)) return errorText(failure);
+  if (failure.message === 'invalid') return t('settings:backup.invalidFile');
+  const fault = backupFault(failure.message);
+  return fault ? backupRefusalText(fault) : errorText(failure);
 }
 
 export function BackupTab() {
