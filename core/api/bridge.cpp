@@ -13,7 +13,10 @@ namespace tallyvane {
 
 Database& OperationContext::db() {
     Database& database = connection.database();
-    if (!transaction) transaction.emplace(database);
+    if (!transaction) {
+        transaction.emplace(database);
+        changesBefore = database.totalChanges();
+    }
     return database;
 }
 
@@ -102,11 +105,15 @@ std::string Bridge::handle(std::string_view request) {
     const auto* entry = impl_->table.find(op->get<std::string>());
     if (!entry) return failure("Unknown operation: " + op->get<std::string>());
     try {
-        OperationContext context{impl_->connection, impl_->host, std::nullopt};
+        OperationContext context{impl_->connection, impl_->host, std::nullopt, 0};
         const Args reader(args);
         const Json result = entry->handler(context, reader);
         reader.refuseUnread();
-        if (context.transaction) context.transaction->commit();
+        if (context.transaction) {
+            // A write kept now would be lost with the file that was replaced.
+            if (context.db().totalChanges() != context.changesBefore) impl_->connection.requireOpenedFile();
+            context.transaction->commit();
+        }
         return success(dump(result));
     } catch (const std::exception& e) {
         return failure(e.what());

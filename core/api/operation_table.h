@@ -25,6 +25,7 @@ struct OperationContext {
     Connection& connection;
     const std::string& host;  // "desktop" or "browser", for the `host` operation only
     std::optional<Transaction> transaction;
+    std::int64_t changesBefore = 0;  // the database's change count as the transaction began
     Database& db();  // opens and migrates on first use
 };
 

@@ -23,11 +23,20 @@ Connection::Connection(std::filesystem::path file, FileChecker checker)
     : file_(std::move(file)), checker_(std::move(checker)) {}
 Connection::~Connection() {
     if (!db_) return;
-    // Only a file that passed its check is recorded as closed cleanly.
+    // Only a file that passed its check, and that is still the file this
+    // program opened, is recorded as closed cleanly.
     const bool passed = !check_ || check_->passed();
+    const bool same = isOpenedFile();
     check_.reset();
     db_.reset();  // closing checkpoints the log into the file: record the file after it
-    if (passed) recordCleanClose(file_);
+    if (passed && same) recordCleanClose(file_);
+}
+
+bool Connection::isOpenedFile() const { return opened_ && fileIdentity(file_) == opened_; }
+
+void Connection::requireOpenedFile() const {
+    if (db_ && !isOpenedFile())
+        throw Error(file_.filename().string() + " was moved or replaced by another program; restart Tallyvane");
 }
 
 bool Connection::checking() {
@@ -61,6 +70,7 @@ Database& Connection::database() {
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) throw Error("Could not create " + file_.parent_path().string() + ": " + ec.message());
     const bool fresh = !std::filesystem::exists(file_, ec) || std::filesystem::file_size(file_, ec) == 0;
+    setAsideForeignLog(file_);
     refuseTruncatedFile(file_);
     // Checked whole unless it is exactly as this program closed it last.
     const bool unchanged = unchangedSinceCleanClose(file_);
@@ -87,6 +97,8 @@ Database& Connection::database() {
         check_ = std::make_unique<FileCheck>(file_, checker_);
         db->setWriteGate([check = check_.get()] { check->awaitPassed(); });
     }
+    opened_ = fileIdentity(file_);
+    if (opened_) recordOpenedFile(file_, *opened_);
     db_ = std::move(db);
     return *db_;
 }

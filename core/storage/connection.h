@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#include "storage/file_health.h"
 
 #include "storage/file_check.h"
 #include "storage/file_health.h"
@@ -34,8 +37,16 @@ public:
     bool checking();
     const std::filesystem::path& file() const { return file_; }
 
+    // Fails with "invoice.db was moved or replaced by another program;
+    // restart Tallyvane" when the path no longer names the file that was
+    // opened: what is written now would be lost, or land in the wrong file.
+    void requireOpenedFile() const;
+
 private:
+    bool isOpenedFile() const;
+
     std::filesystem::path file_;
+    std::optional<FileIdentity> opened_;
     std::mutex mutex_;
     std::unique_ptr<Database> db_;
     FileChecker checker_;

@@ -156,6 +156,8 @@ void Database::executeScript(std::string_view sql) {
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(db_); }
+
 Transaction::Transaction(Database& db) : db_(db) {
     static std::atomic<unsigned> counter{0};
     if (db_.inTransaction()) {

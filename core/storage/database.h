@@ -48,6 +48,8 @@ public:
     // Called before every statement of select, execute and insert that
     // writes; it may wait, or fail to refuse the write. None by default.
     void setWriteGate(std::function<void()> gate) { writeGate_ = std::move(gate); }
+    // Rows changed by every statement since the file was opened.
+    std::int64_t totalChanges() const;
     sqlite3* handle() const { return db_; }
 
 private:

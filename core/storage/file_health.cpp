@@ -38,6 +38,16 @@ std::string identity(const std::filesystem::path& file) {
     return text.str();
 }
 
+std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path named = file;
+    named += suffix;
+    return named;
+}
+
+std::string identityText(const FileIdentity& identity) {
+    return std::to_string(identity.device) + ' ' + std::to_string(identity.inode);
+}
+
 bool hasContent(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::file_size(file, ec) > 0 && !ec;
@@ -115,6 +125,42 @@ bool unchangedSinceCleanClose(const std::filesystem::path& file) noexcept {
     } catch (...) {
         return false;
     }
+}
+
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file) noexcept {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void recordOpenedFile(const std::filesystem::path& file, const FileIdentity& identity) noexcept {
+    try {
+        const std::filesystem::path record = withSuffix(file, "-opened");
+        const std::filesystem::path partial = withSuffix(file, "-opened.partial");
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out << identityText(identity);
+            if (!out.flush()) return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(partial, record, ec);
+    } catch (...) {
+        // Without the record a left-over log is replayed as SQLite would.
+    }
+}
+
+void setAsideForeignLog(const std::filesystem::path& file) {
+    const std::filesystem::path log = withSuffix(file, "-wal");
+    if (!hasContent(log)) return;
+    std::ifstream in(withSuffix(file, "-opened"), std::ios::binary);
+    if (!in) return;
+    const std::string recorded{std::istreambuf_iterator<char>(in), {}};
+    const auto now = fileIdentity(file);
+    if (now && recorded == identityText(*now)) return;
+    std::error_code ec;
+    std::filesystem::rename(log, withSuffix(file, "-wal.from-another-file"), ec);
+    if (ec) throw Error("Could not set aside " + log.string() + ", written for another file: " + ec.message());
+    std::filesystem::remove(withSuffix(file, "-shm"), ec);
 }
 
 }  // namespace tallyvane

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
@@ -160,6 +161,51 @@ TEST(CrashSafety, KillingTheServerMidWriteLosesNoAcknowledgedWriteAndBreaksNoRul
     std::cout << "[ figures  ] " << kills << " kills in " << seconds << " s; " << ledger.itemsByInvoice.size()
               << " invoices and " << ledger.invoiceByPayment.size() << " payments acknowledged, all present; "
               << invoices.size() << " invoices stored\n";
+}
+
+json post(int port, const json& request) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(std::chrono::seconds(120));
+    const auto res = client.Post("/bridge", {{"Authorization", "Bearer test-token"}}, request.dump(), "application/json");
+    return res ? json::parse(res->body) : json{{"ok", false}, {"error", "no answer"}};
+}
+
+json newCustomer(int port, const std::string& name) {
+    return post(port, {{"op", "createCustomer"},
+                       {"args",
+                        {{"companyId", 1},
+                         {"customer",
+                          {{"name", name}, {"nameArabic", ""}, {"email", ""}, {"phone", ""}, {"address", ""},
+                           {"addressArabic", ""}, {"taxNumber", ""}, {"notes", ""}}}}}});
+}
+
+// As a sync tool does: a copy written aside, then renamed over invoice.db
+// while the host runs; then the host is killed.
+TEST(CrashSafety, AFileReplacedUnderARunningHostIsNeitherWrittenNorOverwrittenByItsJournal) {
+    test::TempDir config, elsewhere;
+    const auto file = config / "com.tallyvane.app" / "invoice.db";
+    {
+        test::ServedApp other(elsewhere.path());
+        for (const char* name : {"Synced 1", "Synced 2"}) ASSERT_EQ(newCustomer(other.port(), name)["ok"], true);
+    }
+    test::ServedApp app(config.path());
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(newCustomer(app.port(), "Local " + std::to_string(i))["ok"], true);
+
+    std::filesystem::copy_file(elsewhere / "com.tallyvane.app" / "invoice.db", config / "synced.tmp");
+    std::filesystem::rename(config / "synced.tmp", file);
+    EXPECT_EQ(newCustomer(app.port(), "Lost")["error"],
+              "invoice.db was moved or replaced by another program; restart Tallyvane");
+    app.stop(SIGKILL);
+
+    test::ServedApp restarted(config.path());
+    const json customers = post(restarted.port(), {{"op", "listCustomers"}, {"args", {{"companyId", 1}}}});
+    ASSERT_EQ(customers["ok"], true) << customers.dump();
+    std::vector<std::string> names;
+    for (const auto& customer : customers["result"]) names.push_back(customer["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Synced 1", "Synced 2"}));
+    EXPECT_EQ(newCustomer(restarted.port(), "After")["ok"], true);
+    restarted.stop();
+    EXPECT_EQ(Database(file).select("PRAGMA integrity_check").front().at(0).toText(), "ok");
 }
 
 }  // namespace
