@@ -126,7 +126,9 @@ Totals draftTotals(const InvoiceDraft& draft, double paid) {
 Value dateOrNull(const std::string& date) { return date.empty() ? Value() : Value(date); }
 
 void writeItems(Database& db, const DocumentKind& k, std::int64_t id, const InvoiceDraft& draft) {
-    rewriteItems(db, k.itemTable, k.itemOwnerColumn, id, draft.items, draft.currency);
+    const std::int64_t companyId =
+        db.select("SELECT company_id FROM " + std::string(k.table) + " WHERE id = $1", {id}).front()["company_id"].toInt();
+    rewriteItems(db, k.itemTable, k.itemOwnerColumn, id, companyId, draft.items, draft.currency);
 }
 
 std::int64_t createDocument(Database& db, const DocumentKind& k, const InvoiceDraft& draft,
@@ -134,7 +136,8 @@ std::int64_t createDocument(Database& db, const DocumentKind& k, const InvoiceDr
                             const InsertHeader& insertHeader) {
     if (!draft.customerId) throw Error("Customer is required");
     Transaction tx(db);
-    requireExisting(db, Referenced::customer, *draft.customerId, "draft.customerId");
+    requireExisting(db, Referenced::company, companyId, "companyId");
+    requireOwnRecord(db, Referenced::customer, *draft.customerId, "draft.customerId", companyId);
     const ProposedNumber automatic = proposeDocumentNumber(db, k, companyId);
     const std::string typed = typedNumberOf(typedNumber);
     const bool custom = !typed.empty() && typed != automatic.number;

@@ -20,7 +20,7 @@ void requireFiniteAmounts(std::initializer_list<double> amounts) {
 }
 
 void rewriteItems(Database& db, std::string_view table, std::string_view ownerColumn, std::int64_t ownerId,
-                  const std::vector<DraftItem>& items, std::string_view currency) {
+                  std::int64_t companyId, const std::vector<DraftItem>& items, std::string_view currency) {
     const std::string t(table), owner(ownerColumn);
     db.execute("DELETE FROM " + t + " WHERE " + owner + " = $1", {ownerId});
     const std::string insert = "INSERT INTO " + t + " (" + owner +
@@ -29,8 +29,8 @@ void rewriteItems(Database& db, std::string_view table, std::string_view ownerCo
     std::int64_t position = 0;
     for (const auto& item : items) {
         if (item.productId)
-            requireExisting(db, Referenced::product, *item.productId,
-                            "draft.items[" + std::to_string(position) + "].productId");
+            requireOwnRecord(db, Referenced::product, *item.productId,
+                             "draft.items[" + std::to_string(position) + "].productId", companyId);
         const double total = lineTotal(item.quantity, item.unitPrice, currency);
         requireFiniteAmounts({total});
         db.insert(insert, {ownerId, item.productId ? Value(*item.productId) : Value(), position++,

@@ -51,8 +51,9 @@ void requireFiniteAmounts(std::initializer_list<double> amounts);
 // "proposal_items", `ownerColumn` "invoice_id" or "proposal_id". Lines keep
 // the draft's order as positions 0, 1, 2, ...; texts are trimmed; each line's
 // total is lineTotal in the document's currency.
+// A line's product must be one of `companyId`'s.
 void rewriteItems(Database& db, std::string_view table, std::string_view ownerColumn, std::int64_t ownerId,
-                  const std::vector<DraftItem>& items, std::string_view currency);
+                  std::int64_t companyId, const std::vector<DraftItem>& items, std::string_view currency);
 
 // The stored lines of one document in their order, as InvoiceItem records.
 Json readItems(Database& db, std::string_view table, std::string_view ownerColumn, std::int64_t ownerId);

@@ -131,7 +131,7 @@ std::int64_t createInvoice(Database& db, const InvoiceDraft& draft, std::int64_t
                 "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18)",
                 {number, draft.invoiceDate, dateOrNull(draft.dueDate), *draft.customerId, draft.currency,
                  draft.language, t.subtotal, t.discount, draft.taxRate.value_or(0), t.tax, t.total, 0.0, t.balance,
-                 trimmed(draft.notes), trimmed(draft.notesArabic), std::string(status), companyId,
+                 trimmed(draft.notes), trimmed(draft.notesArabic), deriveStoredStatus(status, t.total, 0.0), companyId,
                  trimmed(draft.quotationNumber)});
         });
 }
@@ -146,11 +146,13 @@ void updateInvoice(Database& db, std::int64_t invoiceId, const InvoiceDraft& dra
     // Paid is always the payments' sum rounded in the invoice's currency,
     // which this update may change.
     const Rows stored = db.select(
-        "SELECT i.status, (SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE p.invoice_id = i.id) AS paid_sum "
+        "SELECT i.status, i.company_id, "
+        "(SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE p.invoice_id = i.id) AS paid_sum "
         "FROM invoices i WHERE i.id = $1",
         {invoiceId});
     if (stored.empty()) throw Error("Invoice not found");
-    requireExisting(db, Referenced::customer, *draft.customerId, "draft.customerId");
+    requireOwnRecord(db, Referenced::customer, *draft.customerId, "draft.customerId",
+                     stored.front()["company_id"].toInt());
     const Totals t = draftTotals(draft, stored.front()["paid_sum"].toDouble());
     requireFiniteAmounts({t.paid, t.balance});
     const std::string status = deriveStoredStatus(stored.front()["status"].toText(), t.total, t.paid);

@@ -179,9 +179,11 @@ std::int64_t createCustomer(Database& db, const CustomerFields& customer, std::i
 void updateCustomer(Database& db, std::int64_t customerId, const CustomerFields& customer) {
     Params params = customerParams(customer);
     params.emplace_back(customerId);
-    db.execute("UPDATE customers SET name = $1, name_ar = $2, email = $3, phone = $4, address = $5, "
-               "address_ar = $6, tax_number = $7, notes = $8, updated_at = datetime('now') WHERE id = $9",
-               params);
+    const auto result = db.execute(
+        "UPDATE customers SET name = $1, name_ar = $2, email = $3, phone = $4, address = $5, "
+        "address_ar = $6, tax_number = $7, notes = $8, updated_at = datetime('now') WHERE id = $9",
+        params);
+    if (result.rowsAffected == 0) throw Error("Customer not found");
 }
 
 bool deleteCustomer(Database& db, std::int64_t customerId) {
@@ -215,9 +217,11 @@ std::int64_t createProduct(Database& db, const ProductFields& product, std::int6
 void updateProduct(Database& db, std::int64_t productId, const ProductFields& product) {
     Params params = productParams(product);
     params.emplace_back(productId);
-    db.execute("UPDATE products SET name = $1, name_ar = $2, description = $3, unit = $4, unit_price = $5, "
-               "updated_at = datetime('now') WHERE id = $6",
-               params);
+    const auto result = db.execute(
+        "UPDATE products SET name = $1, name_ar = $2, description = $3, unit = $4, unit_price = $5, "
+        "updated_at = datetime('now') WHERE id = $6",
+        params);
+    if (result.rowsAffected == 0) throw Error("Product not found");
 }
 
 void deleteProduct(Database& db, std::int64_t productId) {

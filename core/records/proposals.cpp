@@ -121,8 +121,10 @@ void updateProposal(Database& db, std::int64_t proposalId, const InvoiceDraft& d
     if (!draft.customerId) throw Error("Customer is required");
     Transaction tx(db);
     // The proposal is looked up before a typed number is checked.
-    if (db.select("SELECT id FROM proposals WHERE id = $1", {proposalId}).empty()) throw Error("Proposal not found");
-    requireExisting(db, Referenced::customer, *draft.customerId, "draft.customerId");
+    const Rows stored = db.select("SELECT company_id FROM proposals WHERE id = $1", {proposalId});
+    if (stored.empty()) throw Error("Proposal not found");
+    requireOwnRecord(db, Referenced::customer, *draft.customerId, "draft.customerId",
+                     stored.front()["company_id"].toInt());
     const std::string typed = typedNumberOf(typedNumber);
     if (!typed.empty()) renumberDocument(db, proposalKind, proposalId, typed);
     const Totals t = draftTotals(draft, 0.0);

@@ -16,4 +16,10 @@ enum class Referenced { company, customer, product };
 // no such record.
 void requireExisting(Database& db, Referenced kind, std::int64_t id, std::string_view argument);
 
+// As requireExisting, and fails with "Invalid argument 'ARGUMENT': customer
+// 5 belongs to another company" when the record is not `companyId`'s: a
+// document names only its own company's customers and products.
+void requireOwnRecord(Database& db, Referenced kind, std::int64_t id, std::string_view argument,
+                      std::int64_t companyId);
+
 }  // namespace tallyvane
