@@ -52,6 +52,16 @@ TEST_F(BrowserHostTest, ServesEveryEmbeddedFileDecompressedWithItsContentType) {
     EXPECT_EQ(client.Get("/", authorised())->body, decompress(*findEmbeddedFile("/index.html")));
 }
 
+TEST_F(BrowserHostTest, ThePageMayLoadNothingFromElsewhere) {
+    const auto page = client.Get("/", authorised());
+    ASSERT_TRUE(page);
+    const std::string policy = page->get_header_value("Content-Security-Policy");
+    for (const char* directive : {"default-src 'self'", "img-src 'self' data: blob:", "script-src 'self';",
+                                  "connect-src 'self'", "object-src 'none'", "frame-ancestors 'none'"})
+        EXPECT_NE(policy.find(directive), std::string::npos) << directive << " in " << policy;
+    EXPECT_EQ(policy.find("http"), std::string::npos) << policy;
+}
+
 TEST_F(BrowserHostTest, RepliesUncompressedEvenToABrowserThatAcceptsCompression) {
     // Compressing on a loopback connection only costs time: seconds for a long list.
     auto headers = authorised();
