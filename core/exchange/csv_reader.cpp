@@ -6,7 +6,7 @@
 
 namespace tallyvane {
 
-ImportRows parseCsv(std::string_view text) {
+ImportRows parseCsv(std::string_view text, std::size_t maxRows) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
     const std::size_t lineEnd = text.find('\n');
@@ -14,7 +14,9 @@ ImportRows parseCsv(std::string_view text) {
     if (lineEnd != std::string_view::npos && !firstLine.empty() && firstLine.back() == '\r') firstLine.remove_suffix(1);
     const auto semicolons = std::count(firstLine.begin(), firstLine.end(), ';');
     const auto commas = std::count(firstLine.begin(), firstLine.end(), ',');
-    const char delimiter = semicolons > commas ? ';' : ',';
+    const auto tabs = std::count(firstLine.begin(), firstLine.end(), '\t');
+    // "Text (tab delimited)" as spreadsheets save it, when tabs outnumber both.
+    const char delimiter = tabs > semicolons && tabs > commas ? '\t' : semicolons > commas ? ';' : ',';
 
     ImportRows rows;
     ImportRow record;
@@ -26,7 +28,7 @@ ImportRows parseCsv(std::string_view text) {
         rows.push_back(std::move(record));
         record.clear();
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size() && rows.size() < maxRows; ++i) {
         const char c = text[i];
         if (quoted) {
             if (c != '"') field += c;
@@ -47,7 +49,7 @@ ImportRows parseCsv(std::string_view text) {
         } else
             field += c;
     }
-    if (!field.empty() || !record.empty()) endRecord();
+    if ((!field.empty() || !record.empty()) && rows.size() < maxRows) endRecord();
     return rows;
 }
 

@@ -7,7 +7,9 @@
 namespace tallyvane {
 
 struct ImportCell {
-    enum class Kind { empty, number, text };
+    // A formula whose result its writer did not save (noValue) is neither
+    // empty nor a value: reading it as either would import a wrong line.
+    enum class Kind { empty, number, text, noValue };
     Kind kind = Kind::empty;
     double number = 0;
     std::string text;
@@ -18,5 +20,9 @@ struct ImportCell {
 
 using ImportRow = std::vector<ImportCell>;
 using ImportRows = std::vector<ImportRow>;
+
+// The rows of a file that an import reads: far more than any invoice holds,
+// few enough that a wrong pick is read quickly and in little memory.
+constexpr std::size_t importRowLimit = 10'000;
 
 }  // namespace tallyvane

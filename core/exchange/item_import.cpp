@@ -2,12 +2,14 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "error.h"
 #include "exchange/csv_reader.h"
+#include "exchange/import_text.h"
 #include "exchange/json_text.h"
 #include "exchange/xlsx_reader.h"
 #include "text/unicode_text.h"
@@ -20,7 +22,8 @@ std::string cellText(const ImportCell& cell) {
     switch (cell.kind) {
         case ImportCell::Kind::number: return jsNumberText(cell.number);
         case ImportCell::Kind::text: return cell.text;
-        case ImportCell::Kind::empty: break;
+        case ImportCell::Kind::empty:
+        case ImportCell::Kind::noValue: break;
     }
     return {};
 }
@@ -116,7 +119,8 @@ Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>
         const ImportRow& row = rows[r];
         const auto rowNumber = static_cast<std::int64_t>(r + 1);
         bool blank = true;
-        for (const ImportCell& cell : row) blank = blank && trimText(cellText(cell)).empty();
+        for (const ImportCell& cell : row)
+            blank = blank && cell.kind != ImportCell::Kind::noValue && trimText(cellText(cell)).empty();
         if (blank) continue;
         const auto cell = [&](ImportField field) -> const ImportCell& {
             const auto& column = header.columns[static_cast<std::size_t>(field)];
@@ -124,6 +128,12 @@ Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>
         };
         const auto reject = [&](const char* reason) { errors.push_back({{"row", rowNumber}, {"reason", reason}}); };
 
+        if (std::any_of(header.columns.begin(), header.columns.end(), [&](const auto& column) {
+                return column && *column < row.size() && row[*column].kind == ImportCell::Kind::noValue;
+            })) {
+            reject("noValue");
+            continue;
+        }
         std::string description(trimText(cellText(cell(ImportField::description))));
         std::string arabic(trimText(cellText(cell(ImportField::descriptionArabic))));
         const ImportNumber quantity = parseImportNumber(cell(ImportField::quantity));
@@ -161,13 +171,30 @@ Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>
     return {{"items", std::move(items)}, {"errors", std::move(errors)}};
 }
 
-ImportRows readImportRows(std::string_view fileName, std::string_view bytes) {
+ImportFile readImportRows(std::string_view fileName, std::string_view bytes) {
     const bool csv = fileName.size() >= 4 && lowerText(fileName.substr(fileName.size() - 4)) == ".csv";
+    ImportFile file;
     try {
-        return csv ? parseCsv(toWellFormedUtf8(bytes)) : readXlsxRows(bytes);
+        if (csv) {
+            const ImportText decoded = decodeImportText(bytes);
+            file.readAsWindows1256 = decoded.readAsWindows1256;
+            file.rows = parseCsv(decoded.text, importRowLimit + 1);
+        } else {
+            file.rows = readXlsxRows(bytes);
+        }
     } catch (const UnreadableFile&) {
         throw Error("unreadable");
     }
+    file.cut = file.rows.size() > importRowLimit;
+    if (file.cut) file.rows.resize(importRowLimit);
+    return file;
+}
+
+Json importNotices(const ImportFile& file) {
+    Json notices = Json::array();
+    if (file.readAsWindows1256) notices.push_back({{"notice", "windows1256"}});
+    if (file.cut) notices.push_back({{"notice", "rowLimit"}, {"count", importRowLimit}});
+    return notices;
 }
 
 }  // namespace tallyvane

@@ -45,12 +45,26 @@ struct ImportProduct {
     double unitPrice = 0;
 };
 
-// Items and errors (an ImportResult) from the rows, matching descriptions
+// Items and errors (an ImportResult) from the rows (a row with a formula
+// without a saved result in a column read is the error "noValue"), matching descriptions
 // against `products` given in the order of the product list.
 Json collectImportItems(const ImportRows& rows, const std::vector<ImportProduct>& products);
 
-// The rows of a picked file: CSV when its name ends in ".csv" (any case),
-// else a workbook. Fails with "unreadable" for a file that is neither.
-ImportRows readImportRows(std::string_view fileName, std::string_view bytes);
+// A picked file's rows (its first importRowLimit) and what the user must be
+// told about how it was read.
+struct ImportFile {
+    ImportRows rows;
+    bool readAsWindows1256 = false;
+    bool cut = false;  // it holds more rows than were read
+};
+
+// The rows of a picked file: CSV (decoded as decodeImportText says) when its
+// name ends in ".csv" (any case), else a workbook. Fails with "unreadable"
+// for a file that is neither.
+ImportFile readImportRows(std::string_view fileName, std::string_view bytes);
+
+// The notices the import preview shows: {"notice": "windows1256"} and
+// {"notice": "rowLimit", "count": 10000}.
+Json importNotices(const ImportFile& file);
 
 }  // namespace tallyvane

@@ -274,7 +274,7 @@ ImportRows readSheet(Package& package, const std::string& part, const std::vecto
     std::size_t rowNumber = 0;   // 1-based row being read
     std::size_t column = 0;      // 0-based column of the cell being read
     std::string type, value;
-    bool inCell = false, inValue = false, inInline = false;
+    bool inCell = false, inValue = false, inInline = false, hasFormula = false;
     StringCollector inlineText;
 
     const auto place = [&](ImportCell cell) {
@@ -290,6 +290,10 @@ ImportRows readSheet(Package& package, const std::string& part, const std::vecto
         row[column] = std::move(cell);
     };
     const auto finishCell = [&] {
+        if (hasFormula && value.empty() && type != "inlineStr") {
+            place(ImportCell{ImportCell::Kind::noValue, 0, {}});
+            return;
+        }
         if (type == "s") {
             if (value.empty()) return;
             const std::size_t index = parseIndex(value.c_str());
@@ -330,8 +334,11 @@ ImportRows readSheet(Package& package, const std::string& part, const std::vecto
             value.clear();
             inlineText.take();
             inCell = true;
+            hasFormula = false;
         } else if (inCell && name == "v") {
             inValue = true;
+        } else if (inCell && name == "f") {
+            hasFormula = true;
         } else if (inCell && name == "is") {
             inInline = true;
         }

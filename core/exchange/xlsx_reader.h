@@ -21,7 +21,8 @@ public:
 // "items", else of the first sheet; no rows for a workbook without sheets.
 // Numeric cells (formulas' cached values included) are numbers; text cells
 // (shared, inline, formula results) are trimmed, empty ones empty; booleans
-// are TRUE and FALSE; errors and dates their text.
+// are TRUE and FALSE; errors and dates their text; a formula without a
+// saved result is a noValue cell.
 ImportRows readXlsxRows(std::string_view bytes);
 
 }  // namespace tallyvane

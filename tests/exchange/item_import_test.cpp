@@ -168,13 +168,73 @@ TEST(ImportItems, ANumericCellReadsAsItsTextWhereADescriptionIsExpected) {
 TEST(ImportItems, AFileThatIsNeitherCsvNorAWorkbookIsUnreadable) {
     for (const char* bytes : {"", "plain text", "PK\x03\x04 broken zip"}) {
         try {
-            readImportRows("items.xlsx", bytes);
+            readImportRows("items.xlsx", bytes).rows;
             ADD_FAILURE() << "read " << bytes;
         } catch (const std::exception& e) {
             EXPECT_STREQ(e.what(), "unreadable");
         }
     }
-    EXPECT_EQ(texts(readImportRows("ITEMS.CSV", "a,b")), (Table{{"a", "b"}}));
+    EXPECT_EQ(texts(readImportRows("ITEMS.CSV", "a,b").rows), (Table{{"a", "b"}}));
+}
+
+// "Description<TAB>Arabic" and the line "Cable<TAB>كابل" in the forms
+// spreadsheet programs save text in.
+TEST(ImportText, EveryEncodingASpreadsheetSavesReadsAsTheSameRows) {
+    const std::string utf8 = "Description\tArabic\r\nCable\t\xD9\x83\xD8\xA7\xD8\xA8\xD9\x84\r\n";
+    const auto utf16 = [&](bool little, bool mark) {
+        std::string bytes = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+        const std::u16string units = u"Description\tArabic\r\nCable\t\u0643\u0627\u0628\u0644\r\n";
+        for (const char16_t unit : units) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool windows1256;
+    } cases[] = {
+        {"UTF-8", utf8, false},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, false},
+        {"UTF-16 little-endian with its mark (Unicode text)", utf16(true, true), false},
+        {"UTF-16 big-endian with its mark", utf16(false, true), false},
+        {"UTF-16 without a mark", utf16(true, false), false},
+        {"Windows-1256 (Arabic Windows)", "Description\tArabic\r\nCable\t\xDF\xC7\xC8\xE1\r\n", true},
+    };
+    for (const auto& c : cases) {
+        const ImportFile file = readImportRows("items.csv", c.bytes);
+        EXPECT_EQ(texts(file.rows), (Table{{"Description", "Arabic"}, {"Cable", "كابل"}})) << c.name;
+        EXPECT_EQ(file.readAsWindows1256, c.windows1256) << c.name;
+        EXPECT_EQ(importNotices(file).size(), c.windows1256 ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(ImportText, TabsSeparateWhenTheyOutnumberCommasAndSemicolons) {
+    EXPECT_EQ(texts(parseCsv("a\tb;c\td\n1\t2,5\t3")), (Table{{"a", "b;c", "d"}, {"1", "2,5", "3"}}));
+    EXPECT_EQ(texts(parseCsv("a,b\tc,d")), (Table{{"a", "b\tc", "d"}}));
+}
+
+TEST(ImportItems, AFileLongerThanTheLimitIsReadToTheLimitAndSaysSo) {
+    std::string text = "Description,Qty\n";
+    for (std::size_t i = 0; i < importRowLimit + 50; ++i) text += "Item,1\n";
+    const ImportFile file = readImportRows("long.csv", text);
+    EXPECT_EQ(file.rows.size(), importRowLimit);
+    EXPECT_EQ(importNotices(file), (json::array({{{"notice", "rowLimit"}, {"count", importRowLimit}}})));
+    EXPECT_EQ(collectImportItems(file.rows, {})["items"].size(), importRowLimit - 1);
+    EXPECT_FALSE(readImportRows("short.csv", "Description\nItem").cut);
+}
+
+TEST(ImportItems, AFormulaWithoutASavedResultIsARowErrorNotAValue) {
+    ImportRows rows = rowsOf({{"Description", "Qty", "Price"}});
+    const ImportCell noValue{ImportCell::Kind::noValue, 0, {}};
+    rows.push_back({ImportCell::ofText("Cable"), noValue, ImportCell::ofNumber(3)});
+    rows.push_back({noValue, noValue, noValue});
+    rows.push_back({ImportCell::ofText("Plug"), ImportCell::ofNumber(2), ImportCell{}, noValue});  // not a column read
+    const json result = collectImportItems(rows, {});
+    EXPECT_EQ(result["errors"], (json::array({{{"row", 2}, {"reason", "noValue"}}, {{"row", 3}, {"reason", "noValue"}}})));
+    ASSERT_EQ(result["items"].size(), 1u);
+    EXPECT_EQ(result["items"][0]["description"], "Plug");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(WorkbookTest, TheTemplateReadsBackWithItsSheetsStylesWidthsPanesAndNumeri
     // The products in the order of the product list, by name ignoring case.
     EXPECT_EQ(check.output, "Cable\tكابل\tm\t1500\nrouter\tراوتر\tpc\t99.5\n");
     // Imported unchanged, its Items sheet holds only the header.
-    EXPECT_EQ(importFile(path), (json{{"items", json::array()}, {"errors", json::array()}}));
+    EXPECT_EQ(importFile(path), (json{{"items", json::array()}, {"errors", json::array()}, {"notices", json::array()}}));
 
     // Without a path the same workbook comes back as base64.
     const std::string base64 = result("itemTemplate", {{"companyId", companyId}})["base64"];
@@ -77,8 +77,13 @@ TEST_F(WorkbookTest, TheTemplateReadsBackWithItsSheetsStylesWidthsPanesAndNumeri
 TEST_F(WorkbookTest, AWorkbookWrittenByOpenpyxlImportsFromItsItemsSheet) {
     const Outcome written = run(workbooks + " write " + quoted(dir.path()));
     ASSERT_EQ(written.status, 0) << written.output;
-    // openpyxl stores no value for a formula, so the price of the gap row is absent.
-    EXPECT_EQ(importFile(dir / "features.xlsx"), (json{{"items", featureItems(0)}, {"errors", json::array()}}));
+    // openpyxl stores no value for a formula: the gap row's price is unknown, not 0.
+    json items = featureItems(0);
+    items.erase(2);
+    EXPECT_EQ(importFile(dir / "features.xlsx"),
+              (json{{"items", items},
+                    {"errors", json::array({{{"row", 6}, {"reason", "noValue"}}})},
+                    {"notices", json::array()}}));
 }
 
 TEST_F(WorkbookTest, LibreOfficeSavesTheTemplateWithoutLossAndItsOwnWorkbookImports) {
@@ -94,7 +99,8 @@ TEST_F(WorkbookTest, LibreOfficeSavesTheTemplateWithoutLossAndItsOwnWorkbookImpo
     const Outcome same = run(workbooks + " same " + quoted(dir / "template.xlsx") + " " + quoted(converted / "template.xlsx"));
     EXPECT_EQ(same.status, 0) << same.output;
     // LibreOffice stores shared strings and the formula's computed value.
-    EXPECT_EQ(importFile(converted / "features.xlsx"), (json{{"items", featureItems(10)}, {"errors", json::array()}}));
+    EXPECT_EQ(importFile(converted / "features.xlsx"),
+              (json{{"items", featureItems(10)}, {"errors", json::array()}, {"notices", json::array()}}));
 }
 
 TEST_F(WorkbookTest, CsvFilesImportWithTheirOwnDelimiterQuotesAndDigits) {
@@ -105,7 +111,7 @@ TEST_F(WorkbookTest, CsvFilesImportWithTheirOwnDelimiterQuotesAndDigits) {
     EXPECT_EQ(importFile(path), json::parse(R"({"items":[
         {"row":2,"productId":null,"description":"Cable; \"thick\"","descriptionArabic":"","quantity":2.0,"unitPrice":15.0,"matchedProduct":false},
         {"row":3,"productId":null,"description":"Two\nlines","descriptionArabic":"","quantity":1.0,"unitPrice":0.0,"matchedProduct":false}
-    ],"errors":[]})"));
+    ],"errors":[],"notices":[]})"));
 }
 
 }  // namespace

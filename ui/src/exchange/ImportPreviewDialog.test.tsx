@@ -59,6 +59,17 @@ describe('import preview', () => {
     expect(document.querySelectorAll('input[type="radio"]')).toHaveLength(0);
   });
 
+  test('says before importing how the file was read and where it was cut', () => {
+    const { text } = open(
+      { ...twoItems, errors: [{ row: 5, reason: 'noValue' }], notices: [{ notice: 'windows1256' }, { notice: 'rowLimit', count: 10000 }] },
+      false,
+    );
+    expect(text()).toContain('it was read as Arabic Windows text (Windows-1256). Check the names below before importing.');
+    expect(text()).toContain('Only the first 10000 rows of this file were read.');
+    expect(text()).toContain('Row 5: a formula without a saved result');
+    expect(document.querySelectorAll('.import-notice[role="status"]')).toHaveLength(2);
+  });
+
   test('a file without items says so and cannot be confirmed', () => {
     const { text, confirmButton } = open({ items: [], errors: [] }, true);
     expect(text()).toContain('No items found in this file.');

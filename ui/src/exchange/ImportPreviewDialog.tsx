@@ -56,6 +56,11 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
           )}
         </span>
       </div>
+      {(result.notices ?? []).map((notice) => (
+        <p key={notice.notice} class="import-notice" role="status">
+          {t(`invoice:import.notices.${notice.notice}`, { count: notice.count ?? 0 })}
+        </p>
+      ))}
       {count === 0 ? (
         <p class="import-empty muted">{t('invoice:import.noRows')}</p>
       ) : (

@@ -6,7 +6,7 @@ import { base64Blob, fileBase64, pickFile, saveFile, type PickedFile } from '../
 import { todayDate } from './money';
 import type { Period } from './period';
 
-export type ImportErrorReason = 'noDescription' | 'badQuantity' | 'badPrice';
+export type ImportErrorReason = 'noDescription' | 'badQuantity' | 'badPrice' | 'noValue';
 
 /** One usable row of an import file; `row` is the file's own 1-based row number. */
 export interface ImportItem {
@@ -24,10 +24,17 @@ export interface ImportError {
   reason: ImportErrorReason;
 }
 
+/** What the preview must tell about how the file was read: decoded as Windows-1256, or cut at `count` rows. */
+export interface ImportNotice {
+  notice: 'windows1256' | 'rowLimit';
+  count?: number;
+}
+
 /** Usable rows and rejected rows, each in file order. */
 export interface ImportResult {
   items: ImportItem[];
   errors: ImportError[];
+  notices?: ImportNotice[];
 }
 
 /** Where a backup is read from: a path on the desktop, its text in the browser. */
