@@ -86,7 +86,8 @@ void registerExchangeOperations(OperationTable& table) {
         if (args.has("path")) {
             const std::string path = args.text("path");
             Database& db = ctx.db();
-            writeFileFrom(path, [&](const ByteSink& sink) { writeBackup(db, exportedAt, sink); });
+            writeFileFrom(path, [&](const ByteSink& sink) { writeBackup(db, exportedAt, sink); },
+                          NewFileAccess::ownerOnly);
             return Json();
         }
         std::string text;
@@ -111,7 +112,7 @@ void registerExchangeOperations(OperationTable& table) {
         const auto path = args.optionalText("path");
         const auto bytes = buildItemTemplate(templateProducts(ctx.db(), companyId));
         if (!path) return Json{{"base64", encodeBase64(bytes)}};
-        writeBinaryFile(*path, bytes);
+        writeBinaryFile(*path, bytes, NewFileAccess::umask);
         return Json();
     });
     table.add("exportInvoicesWorkbook", [](OperationContext& ctx, const Args& args) {
@@ -132,8 +133,10 @@ void registerExchangeOperations(OperationTable& table) {
         const std::string fileName = args.text("fileName");
         const std::string bytes =
             args.has("path") ? readImportFile(args.text("path")) : decodeBase64(args.text("base64"), "base64");
-        const ImportRows rows = readImportRows(fileName, bytes);
-        return collectImportItems(rows, importProducts(ctx.db(), companyId));
+        const ImportFile file = readImportRows(fileName, bytes);
+        Json result = collectImportItems(file.rows, importProducts(ctx.db(), companyId));
+        result["notices"] = importNotices(file);
+        return result;
     });
 }
 

@@ -31,7 +31,7 @@ void registerFileOperations(OperationTable& table) {
         const std::string path = args.text("path");
         const std::string contents = args.text("contents");
         args.refuseUnread();
-        writeTextFile(path, contents);
+        writeTextFile(path, contents, NewFileAccess::ownerOnly);
         return Json();
     }, Lane::files);
     table.add("read_backup_file", [](OperationContext&, const Args& args) {
@@ -41,7 +41,7 @@ void registerFileOperations(OperationTable& table) {
         const std::string path = args.text("path");
         const auto bytes = byteValues(args, "contents");
         args.refuseUnread();
-        writeBinaryFile(path, bytes);
+        writeBinaryFile(path, bytes, NewFileAccess::umask);
         return Json();
     }, Lane::files);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <cstring>
 #include <mutex>
 
@@ -121,6 +122,16 @@ std::string linkTarget(const std::string& path) {
     return ec ? path : resolved.string();
 }
 
+// The process's umask, read without changing it (umask(2) would, for a
+// moment, for every thread); 022 where the kernel does not tell.
+mode_t userUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
 // Makes a rename durable: until its folder is synced, a power cut may
 // bring back the previous file, or none.
 void syncFolderOf(const std::string& file) {
@@ -137,7 +148,8 @@ void protectDatabaseFile(const std::filesystem::path& database) {
     protectedDatabase = database;
 }
 
-void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
+void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce,
+                   NewFileAccess access) {
     const auto fail = [&](const std::string& description) {
         throw Error("Could not write " + shownPath(path) + ": " + description);
     };
@@ -163,7 +175,9 @@ void writeFileFrom(const std::string& path, const std::function<void(const ByteS
             written += static_cast<std::size_t>(n);
         }
     });
-    if (exists && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) fail(osError(errno));
+    // The temporary file is created for its owner only.
+    const mode_t mode = exists ? existing.st_mode & 07777 : access == NewFileAccess::umask ? 0666 & ~userUmask() : 0600;
+    if (::fchmod(temp.fd(), mode) != 0) fail(osError(errno));
     if (::fsync(temp.fd()) != 0 || temp.close() != 0) fail(osError(errno));
     if (temp.renameTo(target) != 0) fail(osError(errno));
     syncFolderOf(target);
@@ -171,18 +185,18 @@ void writeFileFrom(const std::string& path, const std::function<void(const ByteS
 
 namespace {
 
-void writeBytes(const std::string& path, const char* data, std::size_t size) {
-    writeFileFrom(path, [&](const ByteSink& sink) { sink(std::string_view(data, size)); });
+void writeBytes(const std::string& path, const char* data, std::size_t size, NewFileAccess access) {
+    writeFileFrom(path, [&](const ByteSink& sink) { sink(std::string_view(data, size)); }, access);
 }
 
 }  // namespace
 
-void writeTextFile(const std::string& path, std::string_view contents) {
-    writeBytes(path, contents.data(), contents.size());
+void writeTextFile(const std::string& path, std::string_view contents, NewFileAccess access) {
+    writeBytes(path, contents.data(), contents.size(), access);
 }
 
-void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes, NewFileAccess access) {
+    writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), access);
 }
 
 std::string readBinaryFile(const std::string& path, std::uint64_t limit) {

@@ -21,9 +21,14 @@ void protectDatabaseFile(const std::filesystem::path& database);
 // before it fills the memory.
 constexpr std::uint64_t maxReadBytes = 512ull * 1024 * 1024;
 
+// Who may read a file written anew: a backup holds every record, so its
+// owner only; anything else (a template meant to be shared, a PDF) as the
+// user's umask says. A file replaced keeps its own permissions.
+enum class NewFileAccess { ownerOnly, umask };
+
 // Writes the UTF-8 bytes of `contents` (no byte order mark) to `path`, as
 // writeFileFrom does.
-void writeTextFile(const std::string& path, std::string_view contents);
+void writeTextFile(const std::string& path, std::string_view contents, NewFileAccess access = NewFileAccess::ownerOnly);
 
 // Writes the file at `path` with the pieces `produce` hands to the sink it
 // is given, in order, through a temporary file in the same folder that
@@ -34,10 +39,12 @@ void writeTextFile(const std::string& path, std::string_view contents);
 // Fails with "Could not write PATH: " and the system's description, or
 // with what `produce` threw.
 using ByteSink = std::function<void(std::string_view)>;
-void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce);
+void writeFileFrom(const std::string& path, const std::function<void(const ByteSink&)>& produce,
+                   NewFileAccess access);
 
 // As writeTextFile, with the bytes written as they are.
-void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+void writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     NewFileAccess access = NewFileAccess::umask);
 
 // The whole file as text, unchanged (a byte order mark stays). Fails with
 // "Could not read PATH: " and the system's description, or

@@ -50,6 +50,10 @@ void writeRow(lxw_worksheet* sheet, lxw_row_t row, const std::array<const char*,
 std::vector<std::uint8_t> buildItemTemplate(const std::vector<TemplateProduct>& products) {
     WorkbookFile file("the template workbook", false);
     lxw_workbook* book = file.book();
+    lxw_doc_properties properties{};
+    properties.title = "Invoice items";
+    properties.author = "Tallyvane";
+    workbook_set_properties(book, &properties);
     lxw_format* header = addHeaderFormat(book);
     lxw_format* title = workbook_add_format(book);
     format_set_bold(title);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,33 @@ namespace {
 std::string temporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
     return folder && *folder ? folder : "/tmp";
+}
+
+// libxlsxwriter names another program as the producer in docProps/app.xml
+// and offers no way to change it: the finished package's part is replaced.
+bool nameTallyvaneAsProducer(const std::string& path) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (!archive) return false;
+    static const std::string properties =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+        "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+        "<Application>Tallyvane</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+        "<LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
+        "</Properties>";
+    const zip_int64_t index = zip_name_locate(archive, "docProps/app.xml", 0);
+    zip_source_t* source = index < 0 ? nullptr : zip_source_buffer(archive, properties.data(), properties.size(), 0);
+    if (!source) {
+        zip_discard(archive);
+        return false;
+    }
+    if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
+        zip_source_free(source);
+        zip_discard(archive);
+        return false;
+    }
+    return zip_close(archive) == 0;
 }
 
 }  // namespace
@@ -44,6 +72,7 @@ std::vector<std::uint8_t> WorkbookFile::finish() {
     const lxw_error closed = workbook_close(book_);
     book_ = nullptr;
     if (closed != LXW_NO_ERROR) throw Error("Could not build " + what_ + ": " + lxw_strerror(closed));
+    if (!nameTallyvaneAsProducer(path_)) throw Error("Could not build " + what_);
     std::ifstream file(path_, std::ios::binary | std::ios::ate);
     std::vector<std::uint8_t> bytes(file ? static_cast<std::size_t>(file.tellg()) : 0);
     file.seekg(0);

@@ -246,7 +246,7 @@ void deliverPdf(PrintCall& call) {
     try {
         if (call.error.empty()) {
             const std::string bytes = readBinaryFile(call.draft, maxReadBytes);
-            writeFileFrom(call.path, [&](const ByteSink& sink) { sink(bytes); });
+            writeFileFrom(call.path, [&](const ByteSink& sink) { sink(bytes); }, NewFileAccess::umask);
         }
     } catch (const Error& e) {
         call.error = e.what();

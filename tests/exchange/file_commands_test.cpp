@@ -67,6 +67,27 @@ TEST_F(FileCommandsTest, EveryByteValueIsWrittenAsItIs) {
     EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), bytes);
 }
 
+TEST_F(FileCommandsTest, ANewBackupIsItsOwnersOnlyAndEveryOtherNewFileFollowsTheUmask) {
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    for (const mode_t mask : {022, 077, 002}) {
+        const mode_t before = ::umask(mask);
+        const std::string name = std::to_string(mask);
+        writeTextFile(dir / (name + ".json"), "{}", NewFileAccess::ownerOnly);
+        writeBinaryFile(dir / (name + ".xlsx"), {1}, NewFileAccess::umask);
+        ::umask(before);
+        EXPECT_EQ(mode(dir / (name + ".json")), 0600u) << name;
+        EXPECT_EQ(mode(dir / (name + ".xlsx")), 0666u & ~mask) << name;
+    }
+    // A file replaced keeps what its owner gave it.
+    ::chmod((dir / "18.xlsx").c_str(), 0640);
+    writeBinaryFile(dir / "18.xlsx", {2}, NewFileAccess::umask);
+    EXPECT_EQ(mode(dir / "18.xlsx"), 0640u);
+}
+
 TEST_F(FileCommandsTest, FailuresNameThePathAndTheSystemsMessage) {
     const std::string inMissingFolder = dir / "missing" / "backup.json";
     const std::string folder = dir.path();

@@ -13,6 +13,7 @@ import csv
 import datetime
 import json
 import sys
+import zipfile
 
 import openpyxl
 
@@ -56,6 +57,11 @@ def check_template(path):
             problems.append(f"{what}: {actual!r}, expected {wanted!r}")
 
     expect("sheets", book.sheetnames, ["Items", "Instructions", "Products"])
+    expect("creator", book.properties.creator, "Tallyvane")
+    with zipfile.ZipFile(path) as package:
+        application = package.read("docProps/app.xml").decode()
+    expect("producer named", "<Application>Tallyvane</Application>" in application, True)
+    expect("another producer named", "Excel" in application, False)
     if problems:
         return problems
     items, help_sheet, products = book["Items"], book["Instructions"], book["Products"]
