@@ -70,7 +70,9 @@ TEST(OpenFile, WritesAreRefusedOnceTheFileIsReplacedOrRemovedWhileReadsGoOn) {
         const json list = send(bridge, "listCustomers", {{"companyId", 1}});
         ASSERT_TRUE(list["ok"]) << list.dump();
         EXPECT_EQ(list["result"].size(), 1u);  // the open file, still readable: a backup can still be saved
-        if (!remove) EXPECT_EQ(customers(file), 1);
+        if (!remove) {
+            EXPECT_EQ(customers(file), 1);
+        }
     }
 }
 
