@@ -136,9 +136,8 @@ std::int64_t createDocument(Database& db, const DocumentKind& k, const InvoiceDr
                             const InsertHeader& insertHeader) {
     if (!draft.customerId) throw Error("Customer is required");
     Transaction tx(db);
-    requireExisting(db, Referenced::company, companyId, "companyId");
+    const ProposedNumber automatic = proposeDocumentNumber(db, k, companyId);  // fails for a missing company
     requireOwnRecord(db, Referenced::customer, *draft.customerId, "draft.customerId", companyId);
-    const ProposedNumber automatic = proposeDocumentNumber(db, k, companyId);
     const std::string typed = typedNumberOf(typedNumber);
     const bool custom = !typed.empty() && typed != automatic.number;
     if (custom) ensureNumberFree(db, k, companyId, typed);
