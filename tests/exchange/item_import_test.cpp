@@ -220,7 +220,7 @@ TEST(ImportItems, AFileLongerThanTheLimitIsReadToTheLimitAndSaysSo) {
     for (std::size_t i = 0; i < importRowLimit + 50; ++i) text += "Item,1\n";
     const ImportFile file = readImportRows("long.csv", text);
     EXPECT_EQ(file.rows.size(), importRowLimit);
-    EXPECT_EQ(importNotices(file), (json::array({{{"notice", "rowLimit"}, {"count", importRowLimit}}})));
+    EXPECT_EQ(importNotices(file).dump(), R"([{"notice":"rowLimit","count":10000}])");
     EXPECT_EQ(collectImportItems(file.rows, {})["items"].size(), importRowLimit - 1);
     EXPECT_FALSE(readImportRows("short.csv", "Description\nItem").cut);
 }
