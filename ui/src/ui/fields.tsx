@@ -155,22 +155,39 @@ type DecimalProps = Omit<InputProps, 'value' | 'onChange' | 'onInput' | 'arabic'
   allowNegative?: boolean;
 };
 
+/** A text field's selection: where it starts and ends, and which end the caret is at. */
+type Selection = [start: number, end: number, direction: 'forward' | 'backward' | 'none'];
+
+const selectionOf = (element: HTMLInputElement): Selection | null =>
+  element.selectionStart === null || element.selectionEnd === null
+    ? null
+    : [element.selectionStart, element.selectionEnd, element.selectionDirection ?? 'none'];
+
 export function DecimalField({ value, onChange, allowNegative = false, label, hint, error, fieldClass, class: extra, ...input }: DecimalProps) {
   const [text, setText] = useState(() => String(value));
   const textRef = useRef(text);
   textRef.current = text;
+  // The selection as the edit began: a refused edit puts it back with the text, so that a keystroke
+  // typed next still replaces what was selected ("1" selected, "-" refused, "2" gives 2, not 12).
+  const selectionBefore = useRef<Selection | null>(null);
   useEffect(() => {
     if (decimalValue(textRef.current) !== value) setText(String(value));
   }, [value]);
 
+  const onBeforeInput = (event: JSX.TargetedEvent<HTMLInputElement>) => {
+    selectionBefore.current = selectionOf(event.currentTarget);
+  };
+
   const onInput = (event: JSX.TargetedEvent<HTMLInputElement>) => {
     const element = event.currentTarget;
+    const before = selectionBefore.current;
+    selectionBefore.current = null;
     const accepted = acceptDecimalText(element.value, allowNegative);
     if (accepted === null) {
-      // Refused: put the previous text back, caret where it was.
+      // An edit no beforeinput announced (some input methods) keeps the caret's distance from the end.
       const caret = Math.max(0, (element.selectionStart ?? 0) - (element.value.length - text.length));
       element.value = text;
-      element.setSelectionRange(caret, caret);
+      element.setSelectionRange(...(before ?? [caret, caret]));
       return;
     }
     if (accepted !== element.value) {
@@ -191,6 +208,7 @@ export function DecimalField({ value, onChange, allowNegative = false, label, hi
       dir="ltr"
       class={classes}
       value={text}
+      onBeforeInput={onBeforeInput}
       onInput={onInput}
       onFocus={(event) => event.currentTarget.select()}
       {...input}
