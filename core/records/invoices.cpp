@@ -146,11 +146,15 @@ void updateInvoice(Database& db, std::int64_t invoiceId, const InvoiceDraft& dra
     // Paid is always the payments' sum rounded in the invoice's currency,
     // which this update may change.
     const Rows stored = db.select(
-        "SELECT i.status, i.company_id, "
-        "(SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE p.invoice_id = i.id) AS paid_sum "
+        "SELECT i.status, i.company_id, i.currency, "
+        "(SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE p.invoice_id = i.id) AS paid_sum, "
+        "EXISTS (SELECT 1 FROM payments p WHERE p.invoice_id = i.id) AS has_payments "
         "FROM invoices i WHERE i.id = $1",
         {invoiceId});
     if (stored.empty()) throw Error("Invoice not found");
+    // Money already received was received in this currency: relabelling it would misstate it.
+    if (stored.front()["has_payments"].toInt() != 0 && stored.front()["currency"].toText() != draft.currency)
+        throw Error("currencyLocked");
     requireOwnRecord(db, Referenced::customer, *draft.customerId, "draft.customerId",
                      stored.front()["company_id"].toInt());
     const Totals t = draftTotals(draft, stored.front()["paid_sum"].toDouble());

@@ -65,8 +65,10 @@ std::int64_t createInvoice(Database& db, const InvoiceDraft& draft, std::int64_t
 
 // Rewrites an invoice from the draft, keeping its paid amount and re-deriving
 // its status; a non-empty typed number renumbers it. The counter is never
-// touched. Fails with "Customer is required", "numberInUse", "Invoice not
-// found" or the engine's message; nothing is written then.
+// touched. An invoice with payments keeps its currency. Fails with "Customer
+// is required", "numberInUse", "Invoice not found", "currencyLocked" (another
+// currency while payments exist) or the engine's message; nothing is written
+// then.
 void updateInvoice(Database& db, std::int64_t invoiceId, const InvoiceDraft& draft,
                    const std::optional<std::string>& typedNumber = std::nullopt);
 

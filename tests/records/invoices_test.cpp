@@ -168,6 +168,19 @@ TEST_F(InvoicesTest, EditingKeepsThePaidAmountAndReDerivesTheStatus) {
     EXPECT_EQ(statusOf(id), "cancelled") << "a cancelled invoice stays cancelled through edits";
 }
 
+TEST_F(InvoicesTest, AnInvoiceWithPaymentsKeepsItsCurrencyAndOneWithoutMayChangeIt) {
+    const std::int64_t paid = create();
+    addPayment(db, {paid, 40, "2025-03-02", "cash", "", ""});
+    const std::string before = snapshot();
+    expectError([&] { updateInvoice(db, paid, draftFor(customer, "EUR"), std::string("NEW-7")); }, "currencyLocked");
+    EXPECT_EQ(snapshot(), before) << "neither the currency, the lines nor the typed number were written";
+    EXPECT_NO_THROW(updateInvoice(db, paid, draftFor(customer, "USD", {line(2, 60)})));
+
+    const std::int64_t unpaid = create();
+    updateInvoice(db, unpaid, draftFor(customer, "IQD"));
+    EXPECT_EQ(getInvoice(db, unpaid)["currency"], "IQD");
+}
+
 TEST_F(InvoicesTest, RequestedStatusesAreAdjustedToThePayments) {
     struct Case {
         double paid;  // of a total of 100

@@ -49,15 +49,14 @@ TEST_F(PaymentsTest, AmountsAreStoredAsTypedAndThePaidSumIsRounded) {
     EXPECT_EQ(listPayments(db, invoice)[0]["reference"], "REF-1");
 }
 
-TEST_F(PaymentsTest, PaidIsTheSumOfThePaymentsRoundedInTheCurrencyTheInvoiceIsUpdatedTo) {
+TEST_F(PaymentsTest, PaidIsTheSumOfThePaymentsRoundedInTheInvoicesCurrencyWhichThenStays) {
     const std::int64_t dinars = createInvoice(db, draftFor(customer, "IQD", {line(1, 100)}), 1);
     pay(10.005, "2025-03-05", dinars);
     EXPECT_EQ(getInvoice(db, dinars)["paid"], 10.0);
-    updateInvoice(db, dinars, draftFor(customer, "USD", {line(1, 100)}), std::nullopt);
-    EXPECT_EQ(getInvoice(db, dinars)["paid"], 10.01);
-    EXPECT_EQ(getInvoice(db, dinars)["balance"], 89.99);
-    updateInvoice(db, dinars, draftFor(customer, "IQD", {line(1, 100)}), std::nullopt);
+    expectError([&] { updateInvoice(db, dinars, draftFor(customer, "USD", {line(1, 100)}), std::nullopt); }, "currencyLocked");
+    updateInvoice(db, dinars, draftFor(customer, "IQD", {line(1, 120)}), std::nullopt);
     EXPECT_EQ(getInvoice(db, dinars)["paid"], 10.0);
+    EXPECT_EQ(getInvoice(db, dinars)["balance"], 110.0);
 }
 
 TEST_F(PaymentsTest, ACancelledInvoiceStaysCancelledWhenPaymentsChange) {

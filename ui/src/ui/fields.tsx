@@ -186,8 +186,9 @@ export function DecimalField({ value, onChange, allowNegative = false, label, hi
     if (accepted === null) {
       // An edit no beforeinput announced (some input methods) keeps the caret's distance from the end.
       const caret = Math.max(0, (element.selectionStart ?? 0) - (element.value.length - text.length));
+      const [start, end, direction] = before ?? [caret, caret, 'none'];
       element.value = text;
-      element.setSelectionRange(...(before ?? [caret, caret]));
+      element.setSelectionRange(start, end, direction);
       return;
     }
     if (accepted !== element.value) {

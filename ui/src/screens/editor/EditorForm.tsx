@@ -148,6 +148,7 @@ export function EditorForm({ facts, start }: Props) {
     return () => document.removeEventListener('keydown', onKey);
   }, []);
 
+  const paid = facts.kind === 'invoice' && !!existing && existing.paid > 0;
   const title = existing ? `${t(facts.texts.edit)} ${existing.number}` : t(facts.texts.create);
   const actionsBar = (
     <>
@@ -173,6 +174,7 @@ export function EditorForm({ facts, start }: Props) {
             companyId={companyId}
             lists={lists}
             errors={errors}
+            currencyLocked={paid}
           />
           <LineItems
             items={draft.items}
@@ -202,7 +204,7 @@ export function EditorForm({ facts, start }: Props) {
               taxRate={draft.taxRate}
               onDiscount={(discount) => edit({ discount })}
               onTaxRate={(taxRate) => edit({ taxRate })}
-              showPaid={facts.kind === 'invoice' && !!existing && existing.paid > 0}
+              showPaid={paid}
             />
           </div>
         </div>

@@ -20,9 +20,11 @@ interface Props {
   companyId: number;
   lists: CompanyLists;
   errors: FieldErrors;
+  /** Payments were received in the document's currency, so it may not change. */
+  currencyLocked: boolean;
 }
 
-export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId, lists, errors }: Props) {
+export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId, lists, errors, currencyLocked }: Props) {
   const suggestionsId = useUniqueId();
   const quotationNumbers = useQuotationSuggestions(companyId, draft.quotationNumber, facts.kind === 'invoice');
   return (
@@ -48,6 +50,8 @@ export function HeaderCard({ facts, draft, edit, numberText, onNumber, companyId
         />
         <SelectField
           label={t('invoice:currency')}
+          hint={currencyLocked ? t('invoice:currencyLocked') : undefined}
+          disabled={currencyLocked}
           value={draft.currency}
           onChange={(currency) => edit({ currency })}
           options={CURRENCIES.map((currency) => ({ value: currency.code, label: t(currency.labelKey) }))}
