@@ -1,5 +1,5 @@
-// Records one payment against an invoice. Only the amount is checked; more
-// than the balance is allowed and only warned about.
+// Records one payment against an invoice. The amount and the date are checked;
+// more than the balance is allowed and only warned about.
 import { useState } from 'preact/hooks';
 import { t } from '../i18n';
 import type { InvoiceWithItems as Invoice } from '../records/invoices';
@@ -9,6 +9,7 @@ import { Button } from '../ui/Button';
 import { DecimalField, SelectField, TextInput } from '../ui/fields';
 import { Modal } from '../ui/Modal';
 import { useSave } from '../ui/useSave';
+import { useUniqueId } from '../ui/useUniqueId';
 
 interface Props {
   invoice: Invoice;
@@ -22,13 +23,18 @@ export function PaymentDialog({ invoice, onClose, onSaved }: Props) {
   const [method, setMethod] = useState<PaymentMethod>('cash');
   const [reference, setReference] = useState('');
   const [amountError, setAmountError] = useState('');
+  const [dateError, setDateError] = useState('');
   const { saving, save } = useSave();
+  const formId = useUniqueId();
 
-  const record = () => {
-    if (!(amount > 0)) {
-      setAmountError(t('invoice:errors.amount'));
-      return;
-    }
+  const record = (event: Event) => {
+    event.preventDefault();
+    if (saving) return;
+    const amountWrong = !(amount > 0);
+    setAmountError(amountWrong ? t('invoice:errors.amount') : '');
+    // A date field left half typed reads as empty too.
+    setDateError(paymentDate ? '' : t('common:messages.required'));
+    if (amountWrong || !paymentDate) return;
     void save(() => addPayment({ invoiceId: invoice.id, amount, paymentDate, method, reference, notes: '' }), () => onSaved());
   };
 
@@ -39,13 +45,13 @@ export function PaymentDialog({ invoice, onClose, onSaved }: Props) {
       footer={
         <>
           <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
-          <Button variant="primary" disabled={saving} onClick={record}>
+          <Button variant="primary" type="submit" form={formId} disabled={saving}>
             {t('common:actions.save')}
           </Button>
         </>
       }
     >
-      <div class="stack payment-form">
+      <form id={formId} class="stack payment-form" onSubmit={record} noValidate>
         <DecimalField
           label={`${t('invoice:amount')} (${invoice.currency})`}
           value={amount}
@@ -60,8 +66,12 @@ export function PaymentDialog({ invoice, onClose, onSaved }: Props) {
         <TextInput
           type="date"
           label={t('invoice:paymentDate')}
+          error={dateError || undefined}
           value={paymentDate}
-          onInput={(event) => setPaymentDate(event.currentTarget.value)}
+          onInput={(event) => {
+            setPaymentDate(event.currentTarget.value);
+            setDateError('');
+          }}
         />
         <SelectField
           label={t('invoice:method')}
@@ -75,7 +85,7 @@ export function PaymentDialog({ invoice, onClose, onSaved }: Props) {
           dir="auto"
           onInput={(event) => setReference(event.currentTarget.value)}
         />
-      </div>
+      </form>
     </Modal>
   );
 }

@@ -70,12 +70,14 @@ type InputProps = Omit<JSX.InputHTMLAttributes<HTMLInputElement>, 'label'> & {
   fieldClass?: string;
 };
 
+// Dates, e-mail addresses, phone numbers and web addresses read left to right in either language;
+// a right-to-left date field would show its parts in reverse order ("2026/14/12").
+const leftToRightTypes = new Set(['date', 'email', 'tel', 'url', 'number']);
+
 export function TextInput({ label, hint, error, arabic, fieldClass, class: extra, ...input }: InputProps) {
   const classes = ['input', error ? 'has-error' : '', (extra as string | undefined) ?? ''].filter(Boolean).join(' ');
-  return wrap(
-    { label, hint, error, fieldClass },
-    <input type="text" class={classes} {...(arabic ? { dir: 'rtl', lang: 'ar' } : {})} {...input} />,
-  );
+  const direction = arabic ? { dir: 'rtl', lang: 'ar' } : leftToRightTypes.has(String(input.type)) ? { dir: 'ltr' } : {};
+  return wrap({ label, hint, error, fieldClass }, <input type="text" class={classes} {...direction} {...input} />);
 }
 
 type AreaProps = Omit<JSX.TextareaHTMLAttributes<HTMLTextAreaElement>, 'label'> & {

@@ -71,10 +71,10 @@ export function EditorForm({ facts, start }: Props) {
     return {
       change: (key, changes) => items((lines) => changeLine(lines, key, changes)),
       remove: (key) => items((lines) => removeLine(lines, key)),
-      add(focus) {
+      add() {
         const line = newLine();
         items((lines) => [...lines, line]);
-        if (focus) setFocusKey(line.key);
+        setFocusKey(line.key);
       },
       addProduct: (product) => items((lines) => addProductLine(lines, product)),
       import: (imported, replace) => items((lines) => importLines(lines, imported, replace)),

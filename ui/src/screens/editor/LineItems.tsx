@@ -4,7 +4,7 @@
 // the lines off screen are not laid out or painted at all (editor.css).
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
-import { useEffect, useRef } from 'preact/hooks';
+import { useCallback, useEffect, useRef } from 'preact/hooks';
 import { currentLanguage, t } from '../../i18n';
 import type { DraftItem } from '../../records/invoices';
 import { formatAmount, lineTotal } from '../../records/money';
@@ -19,8 +19,8 @@ import type { ImportedItem, LineValues } from './draft';
 export interface LineActions {
   change(key: string, changes: LineValues): void;
   remove(key: string): void;
-  /** Appends a new line; `focus` puts the caret in its description. */
-  add(focus?: boolean): void;
+  /** Appends a new line and puts the caret in its description. */
+  add(): void;
   addProduct(product: Product): void;
   /** Appends the imported lines to the described ones, or replaces every line. */
   import(imported: readonly ImportedItem[], replace: boolean): void;
@@ -43,6 +43,24 @@ export function LineItems({ items, currency, products, actions, error, focusKey,
   useEffect(() => {
     if (focusKey) body.current?.querySelector<HTMLInputElement>(`tr[data-key="${focusKey}"] input`)?.focus();
   }, [focusKey]);
+  // Removing the only line puts an empty one in its place; the caret goes to its description.
+  const focusFirstLine = useRef(false);
+  useEffect(() => {
+    if (!focusFirstLine.current) return;
+    focusFirstLine.current = false;
+    body.current?.querySelector<HTMLInputElement>('tr input')?.focus();
+  }, [items]);
+  // The focus stays where the removed line was: on the remove button of the line after it (before it, for the last).
+  const remove = useCallback(
+    (key: string, row: HTMLElement) => {
+      const neighbour = row.nextElementSibling ?? row.previousElementSibling;
+      const button = neighbour?.querySelector<HTMLElement>('.col-remove button');
+      if (button) button.focus();
+      else focusFirstLine.current = true;
+      actions.remove(key);
+    },
+    [actions],
+  );
   const language = currentLanguage();
   const lastKey = items[items.length - 1]?.key;
 
@@ -75,6 +93,7 @@ export function LineItems({ items, currency, products, actions, error, focusKey,
                 language={language}
                 last={line.key === lastKey}
                 actions={actions}
+                onRemove={remove}
               />
             ))}
           </tbody>
@@ -114,9 +133,11 @@ interface RowProps {
   language: string;
   last: boolean;
   actions: LineActions;
+  /** Removes the line drawn in `row`. */
+  onRemove(key: string, row: HTMLElement): void;
 }
 
-const LineRow = memo(function LineRow({ line, position, currency, last, actions }: RowProps) {
+const LineRow = memo(function LineRow({ line, position, currency, last, actions, onRemove }: RowProps) {
   const { key } = line;
   return (
     <tr role="row" data-key={key}>
@@ -156,7 +177,7 @@ const LineRow = memo(function LineRow({ line, position, currency, last, actions 
             // Enter in the last line's price writes the next line.
             if (last && event.key === 'Enter' && !event.isComposing) {
               event.preventDefault();
-              actions.add(true);
+              actions.add();
             }
           }}
         />
@@ -169,7 +190,7 @@ const LineRow = memo(function LineRow({ line, position, currency, last, actions 
           icon="trash"
           title={t('invoice:removeItem')}
           aria-label={t('invoice:removeItem')}
-          onClick={() => actions.remove(key)}
+          onClick={(event) => onRemove(key, event.currentTarget.closest('tr')!)}
         />
       </td>
     </tr>
