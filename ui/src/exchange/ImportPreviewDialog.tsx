@@ -3,7 +3,7 @@
 // the editor already holds lines, whether to add to them or replace them.
 import { useState } from 'preact/hooks';
 import { t } from '../i18n';
-import { formatAmount, formatQuantity, lineTotal } from '../records/money';
+import { formatAmount, formatCount, formatQuantity, lineTotal } from '../records/money';
 import type { ImportItem, ImportResult } from '../records/exchange';
 import { Button } from '../ui/Button';
 import { DataTable, type Column } from '../ui/DataTable';
@@ -27,7 +27,7 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
 
   const confirm = () => {
     onConfirm(replace);
-    toast.success(t('invoice:import.done', { count }));
+    toast.success(t('invoice:import.done', { count: formatCount(count) }));
     onClose();
   };
 
@@ -40,7 +40,7 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
         <>
           <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
           <Button variant="primary" icon="check" disabled={count === 0} onClick={confirm}>
-            {t('invoice:import.confirm', { count })}
+            {t('invoice:import.confirm', { count: formatCount(count) })}
           </Button>
         </>
       }
@@ -50,9 +50,9 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
           {fileName}
         </span>
         <span class="import-badges">
-          <span class="badge badge-paid">{t('invoice:import.ready', { count })}</span>
+          <span class="badge badge-paid">{t('invoice:import.ready', { count: formatCount(count) })}</span>
           {result.errors.length > 0 && (
-            <span class="badge badge-overdue">{t('invoice:import.skipped', { count: result.errors.length })}</span>
+            <span class="badge badge-overdue">{t('invoice:import.skipped', { count: formatCount(result.errors.length) })}</span>
           )}
         </span>
       </div>

@@ -232,6 +232,11 @@ export function formatMoney(amount: MaybeNumber, currency: string, language: str
   return `${negative ? '-' : ''}${currency}\u00a0${negative ? text.slice(1) : text}`;
 }
 
+/** A count of records with thousands separators, in both interface languages as the lists write it: 10745 → "10,745". */
+export function formatCount(count: number): string {
+  return formatDecimal(count, 0, 0);
+}
+
 /** 0 to 3 decimals, no trailing zeros: 1234.5678 → "1,234.568". */
 export function formatQuantity(value: MaybeNumber): string {
   return formatDecimal(value, 0, 3);

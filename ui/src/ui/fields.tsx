@@ -76,7 +76,7 @@ const leftToRightTypes = new Set(['date', 'email', 'tel', 'url', 'number']);
 
 export function TextInput({ label, hint, error, arabic, fieldClass, class: extra, ...input }: InputProps) {
   const classes = ['input', error ? 'has-error' : '', (extra as string | undefined) ?? ''].filter(Boolean).join(' ');
-  const direction = arabic ? { dir: 'rtl', lang: 'ar' } : leftToRightTypes.has(String(input.type)) ? { dir: 'ltr' } : {};
+  const direction = arabic ? ({ dir: 'rtl', lang: 'ar' } as const) : leftToRightTypes.has(String(input.type)) ? ({ dir: 'ltr' } as const) : {};
   return wrap({ label, hint, error, fieldClass }, <input type="text" class={classes} {...direction} {...input} />);
 }
 

@@ -1,4 +1,5 @@
 import { t } from '../../i18n';
+import { formatCount } from '../../records/money';
 import { deleteCustomer, queryCustomers, type CustomerListItem as Customer } from '../../records/customers';
 import type { Column } from '../../ui/DataTable';
 import type { RowDeletion } from '../deleteRow';
@@ -20,7 +21,7 @@ export function CustomersScreen() {
     { key: 'nameArabic', header: t('common:labels.nameArabic'), render: (row) => <span dir="rtl" lang="ar">{row.nameArabic}</span> },
     { key: 'phone', header: t('common:labels.phone'), render: (row) => <span class="ltr">{row.phone}</span> },
     { key: 'email', header: t('common:labels.email'), render: (row) => <span class="ltr">{row.email}</span> },
-    { key: 'invoices', header: t('customer:invoices'), align: 'end', render: (row) => <span class="num">{row.invoiceCount}</span> },
+    { key: 'invoices', header: t('customer:invoices'), align: 'end', render: (row) => <span class="num nowrap">{formatCount(row.invoiceCount)}</span> },
   ];
 
   return (

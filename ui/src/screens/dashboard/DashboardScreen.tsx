@@ -6,7 +6,7 @@ import { navigate } from '../../state/router';
 import { currentLanguage, t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { dashboardFigures, type CurrencyAmount, type DashboardFigures } from '../../records/dashboard';
-import { formatMoney } from '../../records/money';
+import { formatCount, formatMoney } from '../../records/money';
 import { activeCompanyId, useSettings } from '../../state/settings';
 import { Button } from '../../ui/Button';
 import { DataTable } from '../../ui/DataTable';
@@ -67,7 +67,7 @@ export function DashboardScreen() {
         <div class="figure-grid">
           <FigureCard icon="invoice" label={t('dashboard:totalInvoiced')}>
             {money(figures?.invoiced)}
-            <div class="figure-sub muted">{t('dashboard:invoiceCount', { count: figures?.issued ?? 0 })}</div>
+            <div class="figure-sub muted">{t('dashboard:invoiceCount', { count: formatCount(figures?.issued ?? 0) })}</div>
           </FigureCard>
           <FigureCard icon="money" label={t('dashboard:collected')}>
             {money(figures?.collected)}
@@ -77,7 +77,7 @@ export function DashboardScreen() {
           </FigureCard>
           <FigureCard icon="alert" label={t('dashboard:overdue')}>
             <div class="figure-value">
-              <span class="num">{figures?.overdue ?? 0}</span>
+              <span class="num">{formatCount(figures?.overdue ?? 0)}</span>
             </div>
           </FigureCard>
         </div>

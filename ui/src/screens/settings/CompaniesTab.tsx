@@ -2,6 +2,7 @@ import { useState } from 'preact/hooks';
 import { t } from '../../i18n';
 import { deleteCompany, type CompanySummary } from '../../records/companies';
 import { companyLabel } from '../../records/companyLabel';
+import { formatCount } from '../../records/money';
 import { errorText } from '../../platform/errorText';
 import { activeCompanyId, refreshCompanies, switchCompany, useSettings } from '../../state/settings';
 import { Button } from '../../ui/Button';
@@ -68,9 +69,9 @@ export function CompaniesTab() {
   const columns: Column<CompanySummary>[] = [
     { key: 'name', header: t('settings:companies.name'), render: (company) => <NameCell company={company} /> },
     { key: 'prefix', header: t('settings:companies.prefix'), render: (company) => <bdi dir="ltr">{company.invoicePrefix}</bdi> },
-    { key: 'invoices', header: t('settings:companies.invoices'), align: 'end', render: (company) => company.invoiceCount },
-    { key: 'customers', header: t('settings:companies.customers'), align: 'end', render: (company) => company.customerCount },
-    { key: 'products', header: t('settings:companies.products'), align: 'end', render: (company) => company.productCount },
+    { key: 'invoices', header: t('settings:companies.invoices'), align: 'end', render: (company) => <span class="num nowrap">{formatCount(company.invoiceCount)}</span> },
+    { key: 'customers', header: t('settings:companies.customers'), align: 'end', render: (company) => <span class="num nowrap">{formatCount(company.customerCount)}</span> },
+    { key: 'products', header: t('settings:companies.products'), align: 'end', render: (company) => <span class="num nowrap">{formatCount(company.productCount)}</span> },
     {
       key: 'actions',
       header: '',
