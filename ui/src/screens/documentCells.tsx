@@ -2,10 +2,11 @@
 import { currentLanguage } from '../i18n';
 import { displayName } from '../records/displayName';
 import { formatDate, formatMoney } from '../records/money';
+import { UserText } from '../ui/cells';
 
-/** A document row's customer in the interface language, isolated from the text around it. */
+/** A document row's customer in the interface language, in the name's own direction. */
 export function CustomerCell({ row }: { row: { customerName: string; customerNameArabic: string } }) {
-  return <span class="bidi">{displayName({ name: row.customerName, nameArabic: row.customerNameArabic }, currentLanguage())}</span>;
+  return <UserText>{displayName({ name: row.customerName, nameArabic: row.customerNameArabic }, currentLanguage())}</UserText>;
 }
 
 /** A document number: bold and left to right in either interface language. */

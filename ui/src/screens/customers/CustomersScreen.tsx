@@ -1,6 +1,7 @@
 import { t } from '../../i18n';
 import { formatCount } from '../../records/money';
 import { deleteCustomer, queryCustomers, type CustomerListItem as Customer } from '../../records/customers';
+import { AddressText, PhoneText, UserText } from '../../ui/cells';
 import type { Column } from '../../ui/DataTable';
 import type { RowDeletion } from '../deleteRow';
 import { ListScreen } from '../ListScreen';
@@ -17,10 +18,10 @@ const deletion: RowDeletion<Customer> = {
 
 export function CustomersScreen() {
   const columns: Column<Customer>[] = [
-    { key: 'name', header: t('common:labels.name'), render: (row) => <strong class="bidi">{row.name}</strong> },
-    { key: 'nameArabic', header: t('common:labels.nameArabic'), render: (row) => <span dir="rtl" lang="ar">{row.nameArabic}</span> },
-    { key: 'phone', header: t('common:labels.phone'), render: (row) => <span class="ltr">{row.phone}</span> },
-    { key: 'email', header: t('common:labels.email'), render: (row) => <span class="ltr">{row.email}</span> },
+    { key: 'name', header: t('common:labels.name'), class: 'col-text', render: (row) => <UserText strong>{row.name}</UserText> },
+    { key: 'nameArabic', header: t('common:labels.nameArabic'), class: 'col-text', render: (row) => <UserText>{row.nameArabic}</UserText> },
+    { key: 'phone', header: t('common:labels.phone'), render: (row) => <PhoneText text={row.phone} /> },
+    { key: 'email', header: t('common:labels.email'), class: 'col-text', render: (row) => <AddressText text={row.email} /> },
     { key: 'invoices', header: t('customer:invoices'), align: 'end', render: (row) => <span class="num nowrap">{formatCount(row.invoiceCount)}</span> },
   ];
 

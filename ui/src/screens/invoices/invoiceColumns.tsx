@@ -9,7 +9,7 @@ export type InvoiceColumn = 'number' | 'customer' | 'date' | 'due' | 'total' | '
 
 const all: Record<InvoiceColumn, () => Column<InvoiceRow>> = {
   number: () => ({ key: 'number', header: t('invoice:invoiceNumber'), render: (row) => <NumberCell number={row.invoiceNumber} /> }),
-  customer: () => ({ key: 'customer', header: t('invoice:customer'), render: (row) => <CustomerCell row={row} /> }),
+  customer: () => ({ key: 'customer', header: t('invoice:customer'), class: 'col-text', render: (row) => <CustomerCell row={row} /> }),
   date: () => ({ key: 'date', header: t('invoice:invoiceDate'), render: (row) => <DateCell date={row.invoiceDate} /> }),
   due: () => ({ key: 'due', header: t('invoice:dueDate'), render: (row) => <DateCell date={row.dueDate} /> }),
   total: () => ({ key: 'total', header: t('invoice:total'), align: 'end', render: (row) => <MoneyCell amount={row.total} currency={row.currency} /> }),

@@ -2,6 +2,7 @@ import { t } from '../../i18n';
 import { formatAmount } from '../../records/money';
 import { deleteProduct, queryProducts, type Product } from '../../records/products';
 import { useSettings } from '../../state/settings';
+import { UserText } from '../../ui/cells';
 import type { Column } from '../../ui/DataTable';
 import type { RowDeletion } from '../deleteRow';
 import { ListScreen } from '../ListScreen';
@@ -19,24 +20,25 @@ export function ProductsScreen() {
     {
       key: 'name',
       header: t('common:labels.name'),
+      class: 'col-text',
       render: (row) => (
-        <div>
-          <strong class="bidi">{row.name}</strong>
+        <>
+          <UserText strong>{row.name}</UserText>
           {row.description && (
             <div class="muted">
-              <span class="bidi">{row.description}</span>
+              <UserText>{row.description}</UserText>
             </div>
           )}
-        </div>
+        </>
       ),
     },
-    { key: 'nameArabic', header: t('common:labels.nameArabic'), render: (row) => <span dir="rtl" lang="ar">{row.nameArabic}</span> },
-    { key: 'unit', header: t('product:unit'), render: (row) => row.unit },
+    { key: 'nameArabic', header: t('common:labels.nameArabic'), class: 'col-text', render: (row) => <UserText>{row.nameArabic}</UserText> },
+    { key: 'unit', header: t('product:unit'), render: (row) => <UserText>{row.unit}</UserText> },
     {
       key: 'unitPrice',
       header: t('product:unitPrice'),
       align: 'end',
-      render: (row) => <span class="num">{formatAmount(row.unitPrice, settings.defaultCurrency)}</span>,
+      render: (row) => <span class="num nowrap">{formatAmount(row.unitPrice, settings.defaultCurrency)}</span>,
     },
   ];
 

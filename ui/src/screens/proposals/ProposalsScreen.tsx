@@ -17,7 +17,7 @@ const deletion: RowDeletion<ProposalRow> = {
 export function ProposalsScreen() {
   const columns: Column<ProposalRow>[] = [
     { key: 'number', header: t('proposal:number'), render: (row) => <NumberCell number={row.proposalNumber} /> },
-    { key: 'customer', header: t('invoice:customer'), render: (row) => <CustomerCell row={row} /> },
+    { key: 'customer', header: t('invoice:customer'), class: 'col-text', render: (row) => <CustomerCell row={row} /> },
     { key: 'date', header: t('proposal:date'), render: (row) => <DateCell date={row.proposalDate} /> },
     { key: 'validUntil', header: t('proposal:validUntil'), render: (row) => <DateCell date={row.validUntil} /> },
     { key: 'total', header: t('invoice:total'), align: 'end', render: (row) => <MoneyCell amount={row.total} currency={row.currency} /> },

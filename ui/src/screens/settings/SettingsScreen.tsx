@@ -1,6 +1,8 @@
-import { t } from '../../i18n';
+import type { JSX } from 'preact';
+import { isRtl, t } from '../../i18n';
 import { replaceQuery, useLocation } from '../../state/router';
 import { Page } from '../../ui/Page';
+import { tabAfterKey } from '../../ui/tabKeys';
 import { selectedTab, settingsTabs } from './tabs';
 import './settings.css';
 
@@ -8,9 +10,19 @@ import './settings.css';
 export function SettingsScreen() {
   const { query } = useLocation();
   const selected = selectedTab(query.get('tab'));
+  // The arrows, Home and End choose a tab and keep the keyboard on it; Tab leaves the strip.
+  const onKeyDown = (event: JSX.TargetedKeyboardEvent<HTMLDivElement>) => {
+    const index = settingsTabs.indexOf(selected);
+    const next = tabAfterKey(event.key, index, settingsTabs.length, isRtl());
+    if (next === null || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    const tab = settingsTabs[next];
+    replaceQuery({ tab: tab.key });
+    document.getElementById(`settings-tab-${tab.key}`)?.focus();
+  };
   return (
     <Page title={t('settings:title')}>
-      <div class="settings-tabs" role="tablist">
+      <div class="settings-tabs" role="tablist" aria-label={t('settings:title')} onKeyDown={onKeyDown}>
         {settingsTabs.map((tab) => {
           const active = tab === selected;
           return (
@@ -20,6 +32,7 @@ export function SettingsScreen() {
               role="tab"
               id={`settings-tab-${tab.key}`}
               aria-selected={active}
+              tabIndex={active ? 0 : -1}
               aria-controls="settings-tab-panel"
               class={active ? 'settings-tab active' : 'settings-tab'}
               onClick={() => replaceQuery({ tab: tab.key })}

@@ -12,10 +12,11 @@ type TextField<Fields> = { [Name in keyof Fields]: Fields[Name] extends string ?
 
 export function useWorkingCopy<Name extends keyof AppSettings>(fields: readonly Name[]) {
   type Fields = Pick<AppSettings, Name>;
-  const [copy, setCopy] = useState<Fields>(() => {
+  const stored = () => {
     const settings = getSettings();
     return Object.fromEntries(fields.map((name) => [name, settings[name]])) as Fields;
-  });
+  };
+  const [copy, setCopy] = useState<Fields>(stored);
   const [saving, setSaving] = useState(false);
 
   const set = <Field extends Name>(name: Field, value: Fields[Field]) => setCopy((current) => ({ ...current, [name]: value }));
@@ -27,12 +28,16 @@ export function useWorkingCopy<Name extends keyof AppSettings>(fields: readonly 
       set(name, event.currentTarget.value as Fields[typeof name]),
   });
 
-  /** Writes the copy (after `correct`); a failure leaves the copy as edited. */
+  /**
+   * Writes the copy (after `correct`) and then shows what was stored, corrections included;
+   * a failure leaves the copy as edited.
+   */
   const save = async (correct: (fields: Fields) => Fields = (fields) => fields) => {
     if (saving) return;
     setSaving(true);
     try {
       await update(correct(copy));
+      setCopy(stored());
       toast.success(t('common:messages.saved'));
     } catch (failure) {
       toast.error(settingsErrorText(failure));
