@@ -120,7 +120,7 @@ describe('proposal view', () => {
     await view(id);
     expect(await badge().innerText()).toBe('Converted to Invoice');
     const offered = await page.locator('.page-actions button, .view-layout aside button').allInnerTexts();
-    expect(offered.map((text) => text.trim())).toEqual(['Back', 'Save as PDF', 'Print / PDF', `Open Invoice ${stored.invoiceNumber}`, 'Delete Proposal']);
+    expect(offered.map((text) => text.trim())).toEqual(['Back', 'Print / PDF', `Open Invoice ${stored.invoiceNumber}`, 'Delete Proposal']);
     expect(await page.locator('.page-actions .btn-primary').innerText()).toBe('Print / PDF');
     await button(`Open Invoice ${stored.invoiceNumber}`).click();
     await page.waitForURL(new RegExp(`#/invoices/${invoiceId}$`));

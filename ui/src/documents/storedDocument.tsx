@@ -6,6 +6,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { t, type TranslationKey } from '../i18n';
 import { errorText } from '../platform/errorText';
 import { confirmAction } from '../platform/host';
+import { canWritePdf } from '../platform/pdf';
 import type { DocumentLanguage } from '../records/money';
 import type { AppSettings } from '../records/settings';
 import { navigate } from '../state/router';
@@ -119,7 +120,7 @@ interface ActionsProps {
   printVariant: 'primary' | 'secondary';
 }
 
-/** Back to the list, Edit, Save as PDF and Print, as the header's actions. */
+/** Back to the list, Edit, Save as PDF (where the host writes files) and Print, as the header's actions. */
 export function DocumentActions({ listPath, editPath, number, settings, printVariant }: ActionsProps) {
   const design = settings.invoiceDesign;
   return (
@@ -132,9 +133,12 @@ export function DocumentActions({ listPath, editPath, number, settings, printVar
           {t('common:actions.edit')}
         </Button>
       )}
-      <Button icon="download" onClick={() => saveShownPdf(number, design)}>
-        {t('common:actions.savePdf')}
-      </Button>
+      {/* Offered only where a file is written; elsewhere it could only open the print dialog again. */}
+      {canWritePdf() && (
+        <Button icon="download" onClick={() => saveShownPdf(number, design)}>
+          {t('common:actions.savePdf')}
+        </Button>
+      )}
       <Button variant={printVariant} icon="print" onClick={() => printDocument(number, design)}>
         {t('common:actions.print')}
       </Button>
