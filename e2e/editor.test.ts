@@ -184,6 +184,48 @@ describe('the invoice editor', () => {
     expect(await line(0).getByLabel('Qty').inputValue()).toBe('1');
   });
 
+  test('a refused keystroke keeps the selection, so the next key replaces it: "-2" over a quantity of 1, "-50" over a payment', async () => {
+    await openEditor('/invoices/new');
+    await line(0).getByLabel('Description', { exact: true }).fill('Cable');
+    // Tab selects the quantity's "1"; the refused "-" must leave it selected for the "2".
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('-2');
+    expect(await line(0).getByLabel('Qty').inputValue()).toBe('2');
+
+    const customerId = await addCustomer('Keystroke Co');
+    const id = await op<number>(page, 'createInvoice', { draft: draft(customerId, [{ description: 'Service', quantity: 1, unitPrice: 82.44 }]), companyId: 1, status: 'sent' });
+    await go(`/invoices/${id}`);
+    await page.getByRole('button', { name: 'Record Payment' }).click();
+    const amount = page.getByRole('dialog').getByLabel(/^Amount/);
+    await expect.poll(() => amount.evaluate((input: HTMLInputElement) => [input.value, input.selectionStart, input.selectionEnd])).toEqual(['82.44', 0, 5]);
+    await page.keyboard.type('-50');
+    expect(await amount.inputValue()).toBe('50');
+    // Enter saves the dialog as its Save button does.
+    await page.keyboard.press('Enter');
+    await expect.poll(() => op<Array<{ amount: number }>>(page, 'listPayments', { invoiceId: id })).toMatchObject([{ amount: 50 }]);
+  });
+
+  test('the keyboard lands on the new line after Add line and where a removed line was', async () => {
+    await openEditor('/invoices/new');
+    const focused = () => page.evaluate(() => {
+      const active = document.activeElement!;
+      const row = active.closest('tr');
+      return [active.getAttribute('aria-label'), row ? [...row.parentElement!.children].indexOf(row) : null];
+    });
+    for (const index of [1, 2]) {
+      await page.getByRole('button', { name: 'Add line' }).click();
+      expect(await focused()).toEqual(['Description', index]);
+      await page.keyboard.type(`Line ${index + 1}`);
+    }
+    await line(1).getByRole('button', { name: 'Remove line' }).click();
+    expect(await focused()).toEqual(['Remove line', 1]);
+    expect(await line(1).getByLabel('Description', { exact: true }).inputValue()).toBe('Line 3');
+    await line(1).getByRole('button', { name: 'Remove line' }).click();
+    expect(await focused()).toEqual(['Remove line', 0]);
+    await line(0).getByRole('button', { name: 'Remove line' }).click();
+    expect(await focused()).toEqual(['Description', 0]);
+  });
+
   test('a number in use, in any letter case, stays under the number field; clearing the date puts today back', async () => {
     const customerId = await addCustomer('Number Co');
     await op(page, 'createInvoice', { draft: draft(customerId, [{ description: 'x', quantity: 1, unitPrice: 1 }]), companyId: 1, typedNumber: 'CUSTOM-7' });
@@ -216,6 +258,12 @@ describe('the invoice editor', () => {
     expect(await shownTotal('balance')).toBe(formatMoney(0, 'USD', 'en'));
     await line(0).getByLabel('Price').fill('160');
     await expect.poll(() => shownTotal('balance')).toBe(formatMoney(60, 'USD', 'en'));
+    // Money was received in dollars: the currency stays, and the field says why.
+    const currency = page.locator('.field', { hasText: 'Currency' });
+    expect(await currency.locator('select').isDisabled()).toBe(true);
+    expect(await currency.locator('.field-hint').textContent()).toBe('Locked: payments were received in this currency.');
+    await expect(op(page, 'updateInvoice', { invoiceId: id, draft: { ...draft(customerId, [{ description: 'Service', quantity: 1, unitPrice: 100 }]), currency: 'EUR' } })).rejects.toThrow('currencyLocked');
+    expect((await op<InvoiceWithItems>(page, 'getInvoice', { invoiceId: id })).currency).toBe('USD');
   });
 
   test('the pickers search page by page: with the whole customer and product lists held unanswered, an invoice is written, saved and opened again', async () => {
