@@ -6,9 +6,11 @@ import { t } from '../i18n';
 import { formatAmount, formatCount, formatQuantity, lineTotal } from '../records/money';
 import type { ImportItem, ImportResult } from '../records/exchange';
 import { Button } from '../ui/Button';
+import { UserText } from '../ui/cells';
 import { DataTable, type Column } from '../ui/DataTable';
 import { Modal } from '../ui/Modal';
 import { toast } from '../ui/toasts';
+import { useUniqueId } from '../ui/useUniqueId';
 import './exchange.css';
 
 interface Props {
@@ -25,7 +27,10 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
   const [replace, setReplace] = useState(false);
   const count = result.items.length;
 
-  const confirm = () => {
+  const formId = useUniqueId();
+  const confirm = (event: Event) => {
+    event.preventDefault();
+    if (count === 0) return;
     onConfirm(replace);
     toast.success(t('invoice:import.done', { count: formatCount(count) }));
     onClose();
@@ -39,7 +44,7 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
       footer={
         <>
           <Button onClick={onClose}>{t('common:actions.cancel')}</Button>
-          <Button variant="primary" icon="check" disabled={count === 0} onClick={confirm}>
+          <Button variant="primary" icon="check" type="submit" form={formId} disabled={count === 0}>
             {t('invoice:import.confirm', { count: formatCount(count) })}
           </Button>
         </>
@@ -64,7 +69,8 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
       {count === 0 ? (
         <p class="import-empty muted">{t('invoice:import.noRows')}</p>
       ) : (
-        <div class="import-table">
+        // Scrolls on its own: reachable by the keyboard and named for it.
+        <div class="import-table" role="region" aria-label={t('invoice:import.itemsLabel')} tabIndex={0}>
           <DataTable columns={itemColumns(currency)} rows={result.items} rowKey={(item) => item.row} />
         </div>
       )}
@@ -77,12 +83,15 @@ export function ImportPreviewDialog({ fileName, result, currency, hasLines, onCo
           ))}
         </ul>
       )}
-      {hasLines && count > 0 && (
-        <div class="import-choice" role="radiogroup">
-          <ChoiceCard checked={!replace} label={t('invoice:import.append')} onSelect={() => setReplace(false)} />
-          <ChoiceCard checked={replace} label={t('invoice:import.replace')} onSelect={() => setReplace(true)} />
-        </div>
-      )}
+      {/* Enter on a choice imports, as the dialog's one primary action. */}
+      <form id={formId} onSubmit={confirm} noValidate>
+        {hasLines && count > 0 && (
+          <div class="import-choice" role="radiogroup">
+            <ChoiceCard checked={!replace} label={t('invoice:import.append')} onSelect={() => setReplace(false)} />
+            <ChoiceCard checked={replace} label={t('invoice:import.replace')} onSelect={() => setReplace(true)} />
+          </div>
+        )}
+      </form>
     </Modal>
   );
 }
@@ -102,25 +111,26 @@ function itemColumns(currency: string): Column<ImportItem>[] {
     {
       key: 'description',
       header: t('invoice:description'),
+      class: 'col-text',
       render: (item) => (
         <div class="import-description">
-          {item.description && <div>{item.description}</div>}
+          {item.description && <UserText>{item.description}</UserText>}
           {item.descriptionArabic && (
-            <div class="muted" dir="rtl" lang="ar">
-              {item.descriptionArabic}
+            <div class="muted" lang="ar">
+              <UserText>{item.descriptionArabic}</UserText>
             </div>
           )}
           {item.matchedProduct && <span class="badge badge-sent">{t('invoice:import.matchedProduct')}</span>}
         </div>
       ),
     },
-    { key: 'quantity', header: t('invoice:quantity'), align: 'end', render: (item) => formatQuantity(item.quantity) },
-    { key: 'unitPrice', header: t('invoice:unitPrice'), align: 'end', render: (item) => formatAmount(item.unitPrice, currency) },
+    { key: 'quantity', header: t('invoice:quantity'), align: 'end', render: (item) => <span class="num nowrap">{formatQuantity(item.quantity)}</span> },
+    { key: 'unitPrice', header: t('invoice:unitPrice'), align: 'end', render: (item) => <span class="num nowrap">{formatAmount(item.unitPrice, currency)}</span> },
     {
       key: 'lineTotal',
       header: t('invoice:lineTotal'),
       align: 'end',
-      render: (item) => formatAmount(lineTotal(item.quantity, item.unitPrice, currency), currency),
+      render: (item) => <span class="num nowrap">{formatAmount(lineTotal(item.quantity, item.unitPrice, currency), currency)}</span>,
     },
   ];
 }
