@@ -283,7 +283,7 @@ describe('customers', () => {
       const confirm = page.getByRole('dialog');
       await confirm.getByText('Delete customer Has Proposal?').waitFor();
       await confirm.getByRole('button', { name: 'Confirm' }).click();
-      await page.locator('.toast', { hasText: 'This customer has invoices and cannot be deleted.' }).nth(1).waitFor();
+      await page.locator('.toast', { hasText: 'This customer has proposals and cannot be deleted. Delete their proposals first.' }).waitFor();
       await page.getByText('Has Proposal').waitFor();
 
       await deleteButton('Free').click();

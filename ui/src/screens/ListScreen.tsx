@@ -1,11 +1,12 @@
 import type { ComponentChildren } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { navigate } from '../state/router';
 import { t } from '../i18n';
 import type { PageRequest, PageResult } from '../records/page';
 import { Button } from '../ui/Button';
 import { DataTable, type Column } from '../ui/DataTable';
 import { EmptyState } from '../ui/EmptyState';
+import { focusRowAt } from '../ui/focusRow';
 import { SelectField, type SelectOption } from '../ui/fields';
 import { Page } from '../ui/Page';
 import { PaginationBar } from '../ui/PaginationBar';
@@ -81,9 +82,21 @@ export function ListScreen<Row extends { id: number }, Status extends string = n
     if (path) navigate(path);
     else setOpen({ row });
   };
+  const card = useRef<HTMLDivElement>(null);
+  // The place of a deleted row, for the keyboard to stay there once the list is read again.
+  const removedAt = useRef<number | null>(null);
   const remove = async (row: Row) => {
-    if (await deleteRow(deletion, row)) list.reload();
+    const index = list.result?.rows.indexOf(row) ?? 0;
+    if (await deleteRow(deletion, row)) {
+      removedAt.current = index;
+      list.reload();
+    }
   };
+  useEffect(() => {
+    if (removedAt.current === null) return;
+    focusRowAt(card.current, removedAt.current, card.current?.querySelector('input') ?? null);
+    removedAt.current = null;
+  }, [list.result]);
   const add = () => (paths ? navigate(paths.add) : setOpen({ row: null }));
   const close = () => setOpen(null);
   const editable = paths ? (row: Row) => paths.edit(row) !== null : undefined;
@@ -97,7 +110,7 @@ export function ListScreen<Row extends { id: number }, Status extends string = n
         </Button>
       }
     >
-      <div class="card list-card">
+      <div class="card list-card" ref={card}>
         <div class="card-header">
           <SearchBox value={search} onChange={setSearch} placeholder={texts.searchPlaceholder} />
           {statusFilter && (

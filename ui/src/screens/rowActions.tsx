@@ -11,8 +11,9 @@ export interface RowAction<Row> {
 }
 
 /**
- * The last column of a list: the list's own actions, then edit and delete buttons, all leaving
- * the row's own click alone. Rows that `editable` refuses have no edit button.
+ * The last column of a list: the list's own actions, then edit and delete, all compact buttons
+ * named and with tooltips, that leave the row's own click alone. Rows that `editable` refuses have
+ * no edit button.
  */
 export function rowActions<Row>(
   onEdit: (row: Row) => void,
@@ -27,18 +28,12 @@ export function rowActions<Row>(
     render: (row) => (
       <div class="row-actions" onClick={(event) => event.stopPropagation()}>
         {extra.map((action) => (
-          <Button key={action.label} variant="ghost" size="sm" icon={action.icon} title={action.label} aria-label={action.label} onClick={() => action.run(row)}>
-            <span class="btn-label">{action.label}</span>
-          </Button>
+          <Button key={action.label} variant="ghost" size="sm" icon={action.icon} title={action.label} aria-label={action.label} onClick={() => action.run(row)} />
         ))}
         {(editable?.(row) ?? true) && (
-          <Button variant="ghost" size="sm" icon="edit" title={t('common:actions.edit')} aria-label={t('common:actions.edit')} onClick={() => onEdit(row)}>
-            <span class="btn-label">{t('common:actions.edit')}</span>
-          </Button>
+          <Button variant="ghost" size="sm" icon="edit" title={t('common:actions.edit')} aria-label={t('common:actions.edit')} onClick={() => onEdit(row)} />
         )}
-        <Button variant="ghost" size="sm" icon="trash" title={t('common:actions.delete')} aria-label={t('common:actions.delete')} onClick={() => onDelete(row)}>
-          <span class="btn-label">{t('common:actions.delete')}</span>
-        </Button>
+        <Button variant="ghost" size="sm" icon="trash" title={t('common:actions.delete')} aria-label={t('common:actions.delete')} onClick={() => onDelete(row)} />
       </div>
     ),
   };

@@ -2,7 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, expect, test } from 'vitest';
-import { TextInput } from './fields';
+import { Field, TextInput } from './fields';
 
 const host = document.createElement('div');
 document.body.appendChild(host);
@@ -18,4 +18,17 @@ test.each([
   const id = input.getAttribute('aria-describedby');
   expect(id ? document.getElementById(id)?.textContent : null).toBe(described);
   expect(input.getAttribute('aria-invalid')).toBe(invalid);
+});
+
+test('a group of controls is named by its label', () => {
+  act(() =>
+    render(
+      <Field label="Logo" group>
+        <button type="button">Upload</button>
+      </Field>,
+      host,
+    ),
+  );
+  const group = host.querySelector('[role="group"]')!;
+  expect(document.getElementById(group.getAttribute('aria-labelledby')!)?.textContent).toBe('Logo');
 });

@@ -16,9 +16,15 @@ interface FieldOptions {
 
 export function Field({ label, hint, error, group, class: extra, messageId, children }: FieldOptions & { children: ComponentChildren }) {
   const classes = ['field', extra ?? ''].filter(Boolean).join(' ');
+  // A group is named by its label as a label element names its control.
+  const labelId = useUniqueId();
   const body = (
     <>
-      {label !== undefined && <span class="field-label">{label}</span>}
+      {label !== undefined && (
+        <span class="field-label" id={group ? labelId : undefined}>
+          {label}
+        </span>
+      )}
       {children}
       {error ? (
         <span class="field-error" id={messageId}>
@@ -32,7 +38,7 @@ export function Field({ label, hint, error, group, class: extra, messageId, chil
     </>
   );
   return group ? (
-    <div class={classes} role="group">
+    <div class={classes} role="group" aria-labelledby={label !== undefined ? labelId : undefined}>
       {body}
     </div>
   ) : (

@@ -9,11 +9,12 @@ import { navigate } from '../../state/router';
 import { statementPath } from '../../records/statements';
 import { CustomerDialog } from './CustomerDialog';
 
-// A customer named by any invoice or proposal stays; the list knows only about invoices, the core knows both.
+// A customer named by any invoice or proposal stays; the list knows only about invoices, so a
+// customer the core keeps without any has proposals.
 const deletion: RowDeletion<Customer> = {
   question: (customer) => t('customer:confirmDelete', { name: customer.name }),
   refusal: (customer) => (customer.invoiceCount > 0 ? t('customer:cannotDelete') : null),
-  remove: async (customer) => ((await deleteCustomer(customer.id)) ? null : t('customer:cannotDelete')),
+  remove: async (customer) => ((await deleteCustomer(customer.id)) ? null : t('customer:cannotDeleteProposals')),
 };
 
 export function CustomersScreen() {

@@ -1,4 +1,4 @@
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { t } from '../../i18n';
 import { deleteCompany, type CompanySummary } from '../../records/companies';
 import { companyLabel } from '../../records/companyLabel';
@@ -7,6 +7,7 @@ import { errorText } from '../../platform/errorText';
 import { activeCompanyId, refreshCompanies, switchCompany, useSettings } from '../../state/settings';
 import { Button } from '../../ui/Button';
 import { DataTable, type Column } from '../../ui/DataTable';
+import { focusRowAt } from '../../ui/focusRow';
 import { toast } from '../../ui/toasts';
 import { deleteRow, type RowDeletion } from '../deleteRow';
 import { NewCompanyDialog } from './NewCompanyDialog';
@@ -44,6 +45,15 @@ export function CompaniesTab() {
   const { settings, companies } = useSettings();
   const [adding, setAdding] = useState(false);
   const label = (company: CompanySummary) => companyLabel(company, settings.language);
+  const table = useRef<HTMLDivElement>(null);
+  const addButton = useRef<HTMLDivElement>(null);
+  // The place of a deleted company's row, for the keyboard to stay there once the list is drawn without it.
+  const removedAt = useRef<number | null>(null);
+  useEffect(() => {
+    if (removedAt.current === null) return;
+    focusRowAt(table.current, removedAt.current, addButton.current?.querySelector('button') ?? null);
+    removedAt.current = null;
+  }, [companies]);
 
   const switchTo = async (company: CompanySummary) => {
     try {
@@ -94,7 +104,10 @@ export function CompaniesTab() {
               aria-label={t('common:actions.delete')}
               title={refusal ?? t('common:actions.delete')}
               disabled={refusal !== null}
-              onClick={() => void deleteRow(deletion, company)}
+              onClick={() => {
+                removedAt.current = companies.indexOf(company);
+                void deleteRow(deletion, company);
+              }}
             />
           </div>
         );
@@ -108,11 +121,13 @@ export function CompaniesTab() {
       <section class="card">
         <div class="card-header">
           <h2>{t('settings:companies.title')}</h2>
-          <Button variant="primary" size="sm" icon="plus" onClick={() => setAdding(true)}>
-            {t('settings:companies.add')}
-          </Button>
+          <div ref={addButton}>
+            <Button variant="primary" size="sm" icon="plus" onClick={() => setAdding(true)}>
+              {t('settings:companies.add')}
+            </Button>
+          </div>
         </div>
-        <div class="companies-table">
+        <div class="companies-table" ref={table}>
           <DataTable columns={columns} rows={companies} rowKey={(company) => company.id} />
         </div>
       </section>
