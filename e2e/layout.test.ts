@@ -29,15 +29,18 @@ beforeAll(async () => {
   await op(page, 'createCustomer', { companyId: company.id, customer: ordinary });
   const wordy = { ...ordinary, name: wordyName, nameArabic: 'شركة بابل العامة للتجارة والمقاولات وتوزيع الأثاث المكتبي والقرطاسية ومستلزمات الحاسوب المحدودة', email: 'accounts.department@babylon-general-trading.example.iq', phone: '+964 7801234567' };
   const wordyId = await op<number>(page, 'createCustomer', { companyId: company.id, customer: wordy });
+  const ordinaryId = await op<number>(page, 'createCustomer', { companyId: company.id, customer: { ...ordinary, name: 'Al-Noor Distributors', nameArabic: 'موزعو النور' } });
   await op(page, 'createProduct', { companyId: company.id, product: { name: 'Office chair', nameArabic: 'كرسي مكتب', description: 'Swivel, with armrests', unit: 'piece', unitPrice: 1250.5 } });
   const product = { name: longName, nameArabic: 'منتج', description: 'D'.repeat(400), unit: 'piece', unitPrice: 5 };
   await op(page, 'createProduct', { companyId: company.id, product });
   const items = [{ description: longName, quantity: 1, unitPrice: 100 }];
   invoiceId = await addInvoice(page, company.id, { customerId, items, status: 'sent', notes: longName });
   await op(page, 'addPayment', { invoiceId, amount: 10, paymentDate: '2026-01-05', method: 'bankTransfer', reference: longReference, notes: longName });
-  // A list longer than a window: partly paid invoices in large amounts for a customer with a long name.
-  for (let n = 0; n < 10; n += 1) {
-    const id = await addInvoice(page, company.id, { customerId: wordyId, currency: 'IQD', until: dayFromToday(30), items: [{ description: 'Desks', quantity: 12, unitPrice: 1_250_000 }], status: 'sent' });
+  // A list longer than a window, newest first: partly paid invoices in large amounts, the customer's
+  // name of 119 letters on the oldest, ordinary names on the ten newest.
+  for (let n = 0; n < 12; n += 1) {
+    const customer = n < 2 ? wordyId : ordinaryId;
+    const id = await addInvoice(page, company.id, { customerId: customer, currency: 'IQD', until: dayFromToday(30), items: [{ description: 'Desks', quantity: 12, unitPrice: 1_250_000 }], status: 'sent' });
     await op(page, 'addPayment', { invoiceId: id, amount: 1_000_000, paymentDate: dayFromToday(0), method: 'cash', reference: '', notes: '' });
   }
   await addProposal(page, company.id, { customerId, items });
@@ -156,7 +159,7 @@ const screens = [
   '/settings?tab=companies',
   '/settings?tab=invoice',
 ];
-const ready: Record<string, string> = { '/invoice': '.payments-panel', '/invoices/new': '.line-items', '/': '.card', '/reports': '.card' };
+const ready: Record<string, string> = { '/invoice': '.payments-panel', '/invoices/new': '.line-items', '/': '.card', '/reports': '.card', '/settings?tab=invoice': '.card' };
 const sizes = [
   { width: 1024, height: 640 },
   { width: 1280, height: 820 },

@@ -1,6 +1,6 @@
-// An invoice written in the editor of the real desktop window (WebKitGTK
-// under Xvfb, driven by WebKitWebDriver) with the keyboard, then found in the
-// invoice list.
+// The editor in the real desktop window (WebKitGTK under Xvfb, driven by
+// WebKitWebDriver): an invoice written with the keyboard and found in the list,
+// refused keystrokes, the focus after removing a line and the Arabic date fields.
 import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
 import { DesktopDriver, freshHome, removeHomes, startXvfb, waitFor, type Display } from './support';
 
@@ -34,6 +34,7 @@ afterAll(async () => {
 
 // WebDriver's key codes.
 const ENTER = '\uE007';
+const TAB = '\uE004';
 const BACKSPACE = '\uE003';
 
 describe('the editor in the desktop window', () => {
@@ -77,5 +78,72 @@ describe('the editor in the desktop window', () => {
       `return [...document.querySelectorAll('.list-card tbody tr')].map((row) => row.textContent).find((text) => text.includes('${number}'))`,
     );
     expect(row).toContain('Desert Rose Trading');
+  });
+
+  test('"-2" typed over the selected quantity gives 2: the refused minus keeps the selection', async () => {
+    await driver.execute("location.hash = '#/about'");
+    await driver.execute("location.hash = '#/invoices/new'");
+    const line = '.line-items tbody tr:first-child';
+    await until('the editor', `return document.querySelector('${line} input[aria-label="Qty"]') !== null`);
+    await driver.type(`${line} input[aria-label="Description"]`, 'Cable');
+    // Tab into the quantity, which selects its "1", then the two keys as the keyboard sends them.
+    await driver.keys(TAB, '-', '2');
+    expect(await driver.execute<string>(`return document.querySelector('${line} input[aria-label="Qty"]').value`)).toBe('2');
+  });
+
+  test('"-50" typed over the selected payment gives 50, and Enter records it', async () => {
+    const companyId = (await ok<{ activeCompanyId: number }>('loadSettings')).activeCompanyId;
+    const customerId = await ok<number>('createCustomer', {
+      companyId,
+      customer: { name: 'Keystroke Co', nameArabic: '', email: '', phone: '', address: '', addressArabic: '', taxNumber: '', notes: '' },
+    });
+    const draft = {
+      quotationNumber: '', invoiceDate: '2026-03-01', dueDate: '', customerId, currency: 'USD', language: 'en',
+      items: [{ productId: null, description: 'Service', descriptionArabic: '', quantity: 1, unitPrice: 82.44 }],
+      discount: 0, taxRate: 0, notes: '', notesArabic: '',
+    };
+    const invoiceId = await ok<number>('createInvoice', { companyId, status: 'sent', draft });
+    await driver.execute(`location.hash = '#/invoices/${invoiceId}'`);
+    await until('the payments panel', "return [...document.querySelectorAll('.payments-panel button')].find((b) => b.textContent.includes('Record Payment'))");
+    await driver.execute("[...document.querySelectorAll('.payments-panel button')].find((b) => b.textContent.includes('Record Payment')).click()");
+    // The dialog puts the keyboard in the amount, its balance selected.
+    await until('the amount selected', "const a = document.activeElement; return a?.closest('[role=dialog]') && a.value === '82.44' && a.selectionStart === 0 && a.selectionEnd === 5");
+    await driver.keys('-', '5', '0');
+    expect(await driver.execute<string>('return document.activeElement.value')).toBe('50');
+    await driver.keys(ENTER);
+    const payments = await waitFor('the payment', async () => {
+      const list = await ok<Array<{ amount: number }>>('listPayments', { invoiceId });
+      return list.length > 0 ? list : undefined;
+    });
+    expect(payments.map((payment) => payment.amount)).toEqual([50]);
+  });
+
+  test('removing a line leaves the keyboard on the line that took its place', async () => {
+    await driver.execute("location.hash = '#/about'");
+    await driver.execute("location.hash = '#/invoices/new'");
+    await until('the editor', "return document.querySelector('.line-items tbody tr') !== null");
+    for (const description of ['First', 'Second', 'Third']) {
+      if (description !== 'First') await driver.click('.line-items-footer .btn');
+      await until('the new line focused', "return document.activeElement?.getAttribute('aria-label') === 'Description'");
+      await driver.keys(...description);
+    }
+    await driver.click('.line-items tbody tr:nth-child(2) .col-remove button');
+    const focused = await until<string>(
+      'the focus on a line',
+      "const row = document.activeElement?.closest('tr'); return row && row.querySelector('input').value + ' ' + document.activeElement.getAttribute('aria-label')",
+    );
+    expect(focused).toBe('Third Remove line');
+  });
+
+  test('in Arabic, date fields read year, month, day from left to right', async () => {
+    await ok('saveSetting', { field: 'language', value: 'ar' });
+    await driver.execute('location.reload()');
+    await until('the Arabic frame', "return document.documentElement.dir === 'rtl' && document.querySelector('[data-testid=frame]') !== null");
+    await driver.execute("location.hash = '#/invoices/new'");
+    await until('the editor', "return document.querySelector('.line-items tbody tr') !== null");
+    const directions = await driver.execute<string[]>("return [...document.querySelectorAll('input[type=date]')].map((input) => getComputedStyle(input).direction)");
+    expect(directions.length).toBeGreaterThan(0);
+    expect(directions.every((direction) => direction === 'ltr')).toBe(true);
+    await ok('saveSetting', { field: 'language', value: 'en' });
   });
 });

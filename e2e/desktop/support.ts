@@ -241,6 +241,15 @@ export class DesktopDriver {
     await send(this.base, 'POST', `/session/${this.session}/element/${await this.element(css)}/value`, { text });
   }
 
+  /** Presses the keys one after another on whatever has the focus, leaving its caret and selection as they are. */
+  async keys(...keys: string[]): Promise<void> {
+    const actions = keys.flatMap((value) => [
+      { type: 'keyDown', value },
+      { type: 'keyUp', value },
+    ]);
+    await send(this.base, 'POST', `/session/${this.session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
   /** Sends one request through the page's bridge; resolves with the decoded response. */
   async bridge(op: string, args: Record<string, unknown> = {}): Promise<{ ok: boolean; result?: unknown; error?: string }> {
     const text = await send(this.base, 'POST', `/session/${this.session}/execute/async`, {

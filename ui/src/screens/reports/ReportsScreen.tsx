@@ -7,7 +7,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { currentLanguage, t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { displayName } from '../../records/displayName';
-import { CURRENCIES, formatMoney, monthName, todayDate, type ShownInvoiceStatus } from '../../records/money';
+import { CURRENCIES, formatCount, formatMoney, monthName, todayDate, type ShownInvoiceStatus } from '../../records/money';
 import {
   computeReportFigures,
   emptyReportFigures,
@@ -16,6 +16,7 @@ import {
   type ReportFigures,
 } from '../../records/reports';
 import { activeCompanyId, useSettings } from '../../state/settings';
+import { UserText } from '../../ui/cells';
 import { DataTable, type Column } from '../../ui/DataTable';
 import { SelectField } from '../../ui/fields';
 import { Page } from '../../ui/Page';
@@ -85,13 +86,13 @@ export function ReportsScreen() {
   );
 }
 
-const count = (value: number) => <span class="num">{value}</span>;
+const count = (value: number) => <span class="num">{formatCount(value)}</span>;
 
 function Figures({ answer: { year, currency, figures }, language }: { answer: Answer; language: string }) {
   const money = (amount: number) => <span class="num">{formatMoney(amount, currency, language)}</span>;
   const bars = monthBars(figures.months);
   const customerColumns: Column<CustomerFigures>[] = [
-    { key: 'customer', header: t('invoice:customer'), render: (row) => <bdi>{displayName(row, language)}</bdi> },
+    { key: 'customer', header: t('invoice:customer'), class: 'col-text', render: (row) => <UserText>{displayName(row, language)}</UserText> },
     { key: 'count', header: t('reports:invoices'), align: 'end', render: (row) => count(row.count) },
     { key: 'invoiced', header: t('reports:invoiced'), align: 'end', render: (row) => money(row.total) },
     { key: 'outstanding', header: t('reports:outstanding'), align: 'end', render: (row) => money(row.balance) },
