@@ -93,6 +93,28 @@ describe.each([
     expect(await violations()).toEqual([]);
   });
 
+  test('the import preview passes it too, its quoted description in its own order', async () => {
+    await show('/invoices/new', loading);
+    const chooser = page.waitForEvent('filechooser');
+    await page.locator('.line-items-footer .btn', { hasText: language === 'en' ? en.invoice.import.button : ar.invoice.import.button }).click();
+    const csv = 'Description,Qty,Price\n"Box; large ""XL""",2,1.5\n' + Array.from({ length: 30 }, (_, i) => `Item ${i},1,2`).join('\n');
+    await (await chooser).setFiles({ name: 'items.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+    const dialog = page.getByRole('dialog');
+    await dialog.locator('.import-table').waitFor();
+    // Set apart in its own direction, the quotes stay around XL in the Arabic interface.
+    expect(await dialog.locator('.cell-text', { hasText: 'Box; large "XL"' }).evaluate((text) => getComputedStyle(text).direction)).toBe('ltr');
+    expect(await violations()).toEqual([]);
+    await dialog.getByRole('button', { name: language === 'en' ? en.common.actions.cancel : ar.common.actions.cancel }).click();
+  });
+
+  test('the payment dialog passes it too', async () => {
+    await show(`/invoices/${ids.invoice}`, loading);
+    await page.locator('.payments-panel button', { hasText: language === 'en' ? en.invoice.recordPayment : ar.invoice.recordPayment }).click();
+    await page.getByRole('dialog').waitFor();
+    expect(await violations()).toEqual([]);
+    await page.keyboard.press('Escape');
+  });
+
   test('the open company switcher passes it too', async () => {
     await show('/', loading);
     await page.locator('.company-switcher [role="combobox"]').click();
