@@ -187,7 +187,8 @@ describe('the invoice editor', () => {
   test('a refused keystroke keeps the selection, so the next key replaces it: "-2" over a quantity of 1, "-50" over a payment', async () => {
     await openEditor('/invoices/new');
     await line(0).getByLabel('Description', { exact: true }).fill('Cable');
-    // Tab selects the quantity's "1"; the refused "-" must leave it selected for the "2".
+    // Tab from the Arabic description selects the quantity's "1"; the refused "-" must leave it selected for the "2".
+    await line(0).getByLabel('Description (Arabic)').focus();
     await page.keyboard.press('Tab');
     await page.keyboard.type('-2');
     expect(await line(0).getByLabel('Qty').inputValue()).toBe('2');

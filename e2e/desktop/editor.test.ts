@@ -86,8 +86,8 @@ describe('the editor in the desktop window', () => {
     const line = '.line-items tbody tr:first-child';
     await until('the editor', `return document.querySelector('${line} input[aria-label="Qty"]') !== null`);
     await driver.type(`${line} input[aria-label="Description"]`, 'Cable');
-    // Tab into the quantity, which selects its "1", then the two keys as the keyboard sends them.
-    await driver.keys(TAB, '-', '2');
+    // Past the Arabic description into the quantity, which selects its "1", then the two keys as the keyboard sends them.
+    await driver.keys(TAB, TAB, '-', '2');
     expect(await driver.execute<string>(`return document.querySelector('${line} input[aria-label="Qty"]').value`)).toBe('2');
   });
 
