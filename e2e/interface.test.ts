@@ -284,7 +284,7 @@ describe('customers', () => {
       await confirm.getByText('Delete customer Has Proposal?').waitFor();
       await confirm.getByRole('button', { name: 'Confirm' }).click();
       await page.locator('.toast', { hasText: 'This customer has proposals and cannot be deleted. Delete their proposals first.' }).waitFor();
-      await page.getByText('Has Proposal').waitFor();
+      await page.getByText('Has Proposal', { exact: true }).waitFor();
 
       await deleteButton('Free').click();
       await page.getByRole('dialog').getByRole('button', { name: 'Cancel' }).click();
