@@ -32,6 +32,15 @@ afterAll(async () => {
   removeHomes();
 });
 
+/**
+ * Leaves an editor holding unsaved lines without its question (a native message box here): a reload
+ * draws the screen of the address afresh, with nothing typed in it.
+ */
+async function leaveEditor(): Promise<void> {
+  await driver.execute('window.leftBehind = true; location.reload()').catch(() => undefined);
+  await until('the frame drawn afresh', "return !window.leftBehind && document.querySelector('[data-testid=frame]') !== null");
+}
+
 // WebDriver's key codes.
 const ENTER = '\uE007';
 const TAB = '\uE004';
@@ -103,6 +112,7 @@ describe('the editor in the desktop window', () => {
       discount: 0, taxRate: 0, notes: '', notesArabic: '',
     };
     const invoiceId = await ok<number>('createInvoice', { companyId, status: 'sent', draft });
+    await leaveEditor();
     await driver.execute(`location.hash = '#/invoices/${invoiceId}'`);
     await until('the payments panel', "return [...document.querySelectorAll('.payments-panel button')].find((b) => b.textContent.includes('Record Payment'))");
     await driver.execute("[...document.querySelectorAll('.payments-panel button')].find((b) => b.textContent.includes('Record Payment')).click()");
@@ -119,11 +129,12 @@ describe('the editor in the desktop window', () => {
   });
 
   test('removing a line leaves the keyboard on the line that took its place', async () => {
-    await driver.execute("location.hash = '#/about'");
+    await leaveEditor();
     await driver.execute("location.hash = '#/invoices/new'");
     await until('the editor', "return document.querySelector('.line-items tbody tr') !== null");
     for (const description of ['First', 'Second', 'Third']) {
-      if (description !== 'First') await driver.click('.line-items-footer .btn');
+      if (description === 'First') await driver.click('.line-items tbody tr input[aria-label="Description"]');
+      else await driver.click('.line-items-footer .btn');
       await until('the new line focused', "return document.activeElement?.getAttribute('aria-label') === 'Description'");
       await driver.keys(...description);
     }
@@ -137,7 +148,7 @@ describe('the editor in the desktop window', () => {
 
   test('in Arabic, date fields read year, month, day from left to right', async () => {
     await ok('saveSetting', { field: 'language', value: 'ar' });
-    await driver.execute('location.reload()');
+    await leaveEditor();
     await until('the Arabic frame', "return document.documentElement.dir === 'rtl' && document.querySelector('[data-testid=frame]') !== null");
     await driver.execute("location.hash = '#/invoices/new'");
     await until('the editor', "return document.querySelector('.line-items tbody tr') !== null");
