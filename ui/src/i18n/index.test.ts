@@ -16,18 +16,19 @@ describe('dictionaries', () => {
   // the 10 of common:period for choosing a period, the 37 of the statement namespace for
   // statements of account, 5 of settings:backup for the accountant's workbook, and
   // common:messages.checkingFile for the file's check after an unclean close, the 30 of
-  // settings:backup and invoice:import for a refused restore and how an item file was read.
-  test('English and Arabic hold the same 571 keys in the ten namespaces, in the same order', () => {
+  // settings:backup and invoice:import for a refused restore and how an item file was read, and 4
+  // for the locked currency, the import table's name and a customer kept for its proposals.
+  test('English and Arabic hold the same 575 keys in the ten namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(571);
+    expect(english).toHaveLength(575);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
       common: 69,
       dashboard: 14,
-      invoice: 139,
-      customer: 9,
+      invoice: 142,
+      customer: 10,
       product: 11,
       reports: 13,
       settings: 234,
