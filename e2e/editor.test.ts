@@ -47,14 +47,19 @@ const go = (path: string) =>
     window.location.hash = to;
   }, path);
 
-/** Opens a fresh editor at `path` (leaving the last one, changed or not) and waits until it can be written in. */
-async function openEditor(path: string): Promise<void> {
+/** Goes to `path`, leaving the screen before it whether changed or not. */
+async function leaveTo(path: string): Promise<void> {
   await go('/about');
   const about = page.getByRole('heading', { name: 'About' });
   await about.or(page.getByRole('dialog')).first().waitFor();
   if (await page.getByRole('dialog').isVisible()) await page.getByRole('button', { name: 'Confirm' }).click();
   await about.waitFor();
   await go(path);
+}
+
+/** Opens a fresh editor at `path` and waits until it can be written in. */
+async function openEditor(path: string): Promise<void> {
+  await leaveTo(path);
   await page.locator('.line-items tbody tr').first().waitFor();
 }
 
@@ -195,7 +200,7 @@ describe('the invoice editor', () => {
 
     const customerId = await addCustomer('Keystroke Co');
     const id = await op<number>(page, 'createInvoice', { draft: draft(customerId, [{ description: 'Service', quantity: 1, unitPrice: 82.44 }]), companyId: 1, status: 'sent' });
-    await go(`/invoices/${id}`);
+    await leaveTo(`/invoices/${id}`);
     await page.getByRole('button', { name: 'Record Payment' }).click();
     const amount = page.getByRole('dialog').getByLabel(/^Amount/);
     await expect.poll(() => amount.evaluate((input: HTMLInputElement) => [input.value, input.selectionStart, input.selectionEnd])).toEqual(['82.44', 0, 5]);

@@ -22,12 +22,13 @@ const host = document.createElement('div');
 document.body.appendChild(host);
 afterEach(() => act(() => render(null, host)));
 
-function open(value: number | null = null, clearable = true) {
+function open(value: number | null = null, clearable = true, entries: Person[] = people, searching = false) {
   const onChoose = vi.fn();
   act(() =>
     render(
       <SearchPicker
-        entries={people}
+        entries={entries}
+        searching={searching}
         value={value}
         entryKey={(person) => person.id}
         label={(person) => person.name}
@@ -101,5 +102,16 @@ describe('the search picker', () => {
     focus();
     key('Enter');
     expect(onChoose).toHaveBeenCalledWith(null);
+  });
+
+  test('Enter typed before the search answers chooses the first entry found once it does', () => {
+    // The entries still answer the previous search ("Customer 1…"); the Arabic name is being searched.
+    const onChoose = open(null, false, people.slice(0, 50), true);
+    focus();
+    type('النور');
+    key('Enter');
+    expect(onChoose).not.toHaveBeenCalled();
+    const answered = open(null, false, [people[4321]], false);
+    expect(answered).toHaveBeenCalledWith(people[4321]);
   });
 });

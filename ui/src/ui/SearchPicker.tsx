@@ -2,7 +2,8 @@
 // the field filters as the user types, by the shared search rule, and the
 // list draws only the rows in view. Entries read page by page from the core
 // are told the query and asked for more at the list's end. Keyboard: Up / Down move, Enter
-// chooses, Escape closes; Home and End jump within the list.
+// chooses the entry shown (with none shown yet while the search runs, the first found),
+// Escape closes; Home and End jump within the list.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { searchKey, searchNeedle } from './search';
@@ -40,6 +41,8 @@ interface Props<Item> {
   onQuery?(query: string): void;
   /** Called when the list's end comes into view. */
   onEnd?(): void;
+  /** `entries` answer an earlier query: the one typed last is still being searched. */
+  searching?: boolean;
   class?: string;
 }
 
@@ -66,7 +69,10 @@ export function SearchPicker<Item>(props: Props<Item>) {
     return clearable && !needle ? [null, ...matching] : matching;
   }, [entries, keys, query, clearable]);
 
+  // Enter pressed while the typed query was still being searched.
+  const chooseWhenFound = useRef(false);
   const close = () => {
+    chooseWhenFound.current = false;
     setOpen(false);
     setQuery('');
   };
@@ -86,7 +92,16 @@ export function SearchPicker<Item>(props: Props<Item>) {
     if (!open && document.activeElement === input.current) input.current?.select();
   }, [open]);
 
-  useEffect(() => props.onQuery?.(query), [query]);
+  useEffect(() => {
+    chooseWhenFound.current = false;
+    props.onQuery?.(query);
+  }, [query]);
+
+  useEffect(() => {
+    if (!chooseWhenFound.current || props.searching) return;
+    chooseWhenFound.current = false;
+    if (rows.length > 0) choose(rows[0]);
+  }, [props.searching, rows]);
 
   // Keep the active row in view when the keyboard moves it.
   useEffect(() => {
@@ -117,6 +132,7 @@ export function SearchPicker<Item>(props: Props<Item>) {
         if (!open) return;
         event.preventDefault();
         if (active < rows.length) choose(rows[active]);
+        else if (props.searching) chooseWhenFound.current = true;
         break;
       case 'Escape':
         if (!open) return;

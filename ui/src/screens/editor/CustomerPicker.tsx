@@ -46,6 +46,7 @@ export function CustomerPicker({ customers, value, onChange, companyId, error }:
           chosen={value}
           onQuery={customers.search}
           onEnd={customers.more}
+          searching={customers.searching}
           entryKey={(customer) => customer.id}
           label={(customer) => displayName(customer, language)}
           searchTexts={(customer) => [customer.name, customer.nameArabic, customer.email, customer.phone, customer.taxNumber]}

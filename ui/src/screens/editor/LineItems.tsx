@@ -110,6 +110,7 @@ export function LineItems({ items, currency, products, actions, error, focusKey,
             value={null}
             onQuery={products.search}
             onEnd={products.more}
+            searching={products.searching}
             entryKey={(product) => product.id}
             label={(product) => `${(language === 'ar' && product.nameArabic) || product.name} — ${formatAmount(product.unitPrice, currency)}`}
             searchTexts={(product) => [product.name, product.nameArabic, product.description]}

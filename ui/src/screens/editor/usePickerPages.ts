@@ -15,6 +15,8 @@ export interface PickerPages<Row> {
   entries: Row[];
   /** Whether the company has any row at all (known after the first answer). */
   hasAny: boolean;
+  /** The answer to what was typed last has not come yet: `entries` belong to an earlier search. */
+  searching: boolean;
   /** The picker's query changed. */
   search(query: string): void;
   /** The picker's list reached its end: read the next page, if any. */
@@ -31,7 +33,7 @@ export function usePickerPages<Row>(
   const search = useSettled(typed);
   // A new search starts again from its first page.
   const [wanted, setWanted] = useState({ search, page: 1, generation: 0 });
-  const [read, setRead] = useState<{ rows: Row[]; page: number; pageCount: number; totalAll: number } | null>(null);
+  const [read, setRead] = useState<{ search: string; rows: Row[]; page: number; pageCount: number; totalAll: number } | null>(null);
   const latest = useRef(0);
 
   useEffect(() => setWanted((now) => (now.search === search ? now : { search, page: 1, generation: now.generation })), [search]);
@@ -42,6 +44,7 @@ export function usePickerPages<Row>(
       (answer) => {
         if (ticket !== latest.current) return;
         setRead((before) => ({
+          search: wanted.search,
           rows: answer.page > 1 && before ? [...before.rows, ...answer.rows] : answer.rows,
           page: answer.page,
           pageCount: answer.pageCount,
@@ -57,6 +60,7 @@ export function usePickerPages<Row>(
   return {
     entries: read?.rows ?? [],
     hasAny: (read?.totalAll ?? 0) > 0,
+    searching: read?.search !== typed,
     search: setTyped,
     more: () => {
       // Not while a newer search is awaited: its first page comes instead.
