@@ -6,8 +6,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <boost/beast/http/file_body.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 #include "api/bridge.h"
@@ -32,6 +38,39 @@ std::string_view view(beast::string_view text) { return {text.data(), text.size(
 
 class Session;
 
+// Files the page sends for the core to read by path (a backup to restore,
+// items to import): streamed to a private folder, so their size is bounded
+// by the disk, not by memory. Only the latest is kept; the folder goes with
+// the server.
+class Uploads {
+public:
+    Uploads() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallyvane-uploads-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~Uploads() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    Uploads(const Uploads&) = delete;
+    Uploads& operator=(const Uploads&) = delete;
+
+    // A fresh path for the next upload, the previous one removed; empty when
+    // the folder could not be made.
+    std::string next() {
+        if (folder_.empty()) return {};
+        std::error_code ignored;
+        if (!latest_.empty()) std::filesystem::remove(latest_, ignored);
+        latest_ = folder_ / ("upload-" + std::to_string(++count_));
+        return latest_.string();
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path latest_;
+    std::uint64_t count_ = 0;
+};
+
 struct ServerState {
     Dispatcher& dispatcher;
     std::string token;
@@ -41,6 +80,7 @@ struct ServerState {
     // it was waiting in (a session waits again for every request it keeps
     // its connection for).
     std::deque<std::pair<std::weak_ptr<Session>, std::uint64_t>> waiting;
+    Uploads uploads;
 
     void makeRoomForOneMore();
 };
@@ -52,7 +92,9 @@ public:
     void readHead() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(state_.limits.headBytes));
-        parser_->body_limit(state_.limits.bodyBytes);
+        // The larger of the two limits: which one applies is known once the
+        // head names its target.
+        parser_->body_limit(std::max(state_.limits.bodyBytes, state_.limits.uploadBytes));
         state_.makeRoomForOneMore();
         waitingTurn_ = ++turns_;
         state_.waiting.emplace_back(weak_from_this(), waitingTurn_);
@@ -75,15 +117,14 @@ private:
 
     void onHead(beast::error_code ec) {
         waitingTurn_ = 0;
+        version_ = request().version() ? request().version() : 11;
+        keepAlive_ = request().keep_alive();
         if (ec == http::error::header_limit)
             return answer(http::status::request_header_fields_too_large, "The request head is too large", true);
         // The declared body is too large: refused before any of it is read.
         if (ec == http::error::body_limit) {
             if (!authorised()) return refuseStranger();
-            return answer(http::status::payload_too_large,
-                          Bridge::failure("The request is larger than the limit of " +
-                                          std::to_string(state_.limits.bodyBytes / (1024 * 1024)) + " MB"),
-                          true, "application/json");
+            return refuseLarger(std::max(state_.limits.bodyBytes, state_.limits.uploadBytes));
         }
         if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == net::error::operation_aborted ||
             ec == net::error::connection_reset || ec == net::error::eof)
@@ -119,6 +160,7 @@ private:
         if (!authorised()) return refuseStranger();
         if (req.method() == http::verb::get) return serveFile(path == "/" ? "/index.html" : path);
         if (req.method() == http::verb::post && path == "/bridge") return readBridgeBody();
+        if (req.method() == http::verb::post && path == "/upload") return readUpload();
         answer(http::status::not_found, "Not found", true);
     }
 
@@ -136,21 +178,48 @@ private:
         answer(http::status::ok, decompress(*file), false, std::string(contentType(path)));
     }
 
+    void refuseLarger(std::uint64_t limit) {
+        answer(http::status::payload_too_large,
+               Bridge::failure("The request is larger than the limit of " + std::to_string(limit / (1024 * 1024)) +
+                               " MB"),
+               true, "application/json");
+    }
+
     void readBridgeBody() {
         if (!view(request()[http::field::content_type]).starts_with("application/json"))
             return answer(http::status::unsupported_media_type,
                           Bridge::failure("The request must be sent as application/json"), true, "application/json");
+        const auto declared = parser_->content_length();
+        if (declared && *declared > state_.limits.bodyBytes) return refuseLarger(state_.limits.bodyBytes);
+        parser_->body_limit(state_.limits.bodyBytes);  // a chunked body, as it grows
         stream_.expires_after(state_.limits.bodyDeadline);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onBody(ec); });
     }
 
-    void onBody(beast::error_code ec) {
-        if (ec == http::error::body_limit)
-            return answer(http::status::payload_too_large,
-                          Bridge::failure("The request is larger than the limit of " +
-                                          std::to_string(state_.limits.bodyBytes / (1024 * 1024)) + " MB"),
+    // The body goes to a file as it arrives; the answer names the file, for
+    // the operation that reads it (`openBackup`, `restoreBackup`, `importItems`).
+    void readUpload() {
+        const std::string path = state_.uploads.next();
+        upload_.emplace(std::move(*parser_));
+        beast::error_code ec;
+        if (!path.empty()) upload_->get().body().open(path.c_str(), beast::file_mode::write_new, ec);
+        if (path.empty() || ec)
+            return answer(http::status::internal_server_error,
+                          Bridge::failure("Could not keep the file sent: " + (ec ? ec.message() : "no temporary folder")),
                           true, "application/json");
+        stream_.expires_after(state_.limits.uploadDeadline);
+        http::async_read(stream_, buffer_, *upload_, [self = shared_from_this(), path](beast::error_code ec, std::size_t) {
+            self->upload_.reset();  // closes the file
+            if (ec == http::error::body_limit) return self->refuseLarger(self->state_.limits.uploadBytes);
+            if (ec) return self->drop();
+            self->stream_.expires_never();
+            self->answer(http::status::ok, Bridge::success(nlohmann::json{{"path", path}}.dump()), false, "application/json");
+        });
+    }
+
+    void onBody(beast::error_code ec) {
+        if (ec == http::error::body_limit) return refuseLarger(state_.limits.bodyBytes);
         if (ec) return drop();
         stream_.expires_never();
         state_.dispatcher.post(std::move(parser_->get().body()), [self = shared_from_this()](std::string reply) {
@@ -162,7 +231,7 @@ private:
     }
 
     void prepare(http::status status, std::string body, const std::string& type, bool close) {
-        response_.emplace(status, request().version() ? request().version() : 11);
+        response_.emplace(status, version_);
         response_->set(http::field::content_type, type);
         response_->set("X-Content-Type-Options", "nosniff");
         response_->set(http::field::cache_control, "no-store");
@@ -170,7 +239,7 @@ private:
         // blobs while being prepared), fonts and scripts our own files.
         // Styles written by script (the print page rule) need 'unsafe-inline'.
         response_->set("Content-Security-Policy", contentSecurityPolicy);
-        response_->keep_alive(!close && request().keep_alive());
+        response_->keep_alive(!close && keepAlive_);
         response_->body() = std::move(body);
         response_->prepare_payload();
     }
@@ -195,7 +264,10 @@ private:
     ServerState& state_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::request_parser<http::file_body>> upload_;
     std::optional<http::response<http::string_body>> response_;
+    unsigned version_ = 11;
+    bool keepAlive_ = false;
     std::uint64_t turns_ = 0;
     std::uint64_t waitingTurn_ = 0;  // 0: not waiting for a head
 };
@@ -224,7 +296,7 @@ struct HttpServer::Impl {
     ServerState state;
 
     Impl(Bridge& bridge, std::string token, HttpLimits limits)
-        : dispatcher(bridge), state{dispatcher, std::move(token), limits, {}, {}} {
+        : dispatcher(bridge), state{dispatcher, std::move(token), limits, {}, {}, {}} {
         dispatcher.openDatabase();  // while the browser starts and loads the interface
     }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The loopback HTTP server of the browser host: the embedded interface files
-// and POST /bridge, for holders of the session token only.
+// The loopback HTTP server of the browser host: the embedded interface files,
+// POST /bridge and POST /upload (a file streamed to disk for the core to read
+// by path), for holders of the session token only.
 //
 // It reads every connection on one event thread, so a connection that sends
 // slowly costs a socket, never a thread: the interface's own requests are
@@ -20,8 +21,12 @@ class Bridge;
 struct HttpLimits {
     std::size_t headBytes = 16 * 1024;  // request line and headers
     std::chrono::seconds headDeadline{10};
-    std::uint64_t bodyBytes = 256ull * 1024 * 1024;
+    std::uint64_t bodyBytes = 256ull * 1024 * 1024;  // a bridge request
     std::chrono::seconds bodyDeadline{120};
+    // A file sent for the core to read (POST /upload): a backup of a million
+    // records is several hundred MB, so only the disk bounds it in practice.
+    std::uint64_t uploadBytes = 64ull * 1024 * 1024 * 1024;
+    std::chrono::seconds uploadDeadline{3600};
     std::size_t waitingHeads = 64;
 };
 

@@ -1,9 +1,10 @@
 // Saving and opening user files, whichever host runs the interface: the
 // desktop window asks with its native dialogs and lets the core work on the
-// chosen path; the browser host downloads what the core produced and reads
-// what the user picked in the page's own file chooser.
+// chosen path; the browser host downloads what the core produced and streams
+// what the user picked in the page's own file chooser to a file the core reads.
 import { chooseOpenPath, chooseSavePath, type FileFilter } from './desktop';
 import { isDesktop } from './host';
+import { uploadFile } from './transport';
 
 export interface SaveRequest {
   defaultName: string;
@@ -66,15 +67,9 @@ export async function pickFile(filter: FileFilter): Promise<PickedFile | null> {
   });
 }
 
-/** A file's bytes as base64, the form binary files travel in over the bridge. */
-export async function fileBase64(file: Blob): Promise<string> {
-  const dataUrl = await new Promise<string>((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error ?? new Error('Could not read the file'));
-    reader.readAsDataURL(file);
-  });
-  return dataUrl.slice(dataUrl.indexOf(',') + 1);
+/** A picked file as a path the core reads: the desktop's own, or the browser host's copy of the file. */
+export async function pickedPath(picked: PickedFile): Promise<{ path: string }> {
+  return 'path' in picked ? picked : uploadFile(picked.file);
 }
 
 /** Decodes base64 into a blob of the given type. */

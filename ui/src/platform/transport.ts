@@ -40,6 +40,21 @@ const browserTransport: Transport = async (request) => {
   return response.text();
 };
 
+/**
+ * Streams a file the user picked to the browser host, which keeps it for the
+ * core to read by path: the page never holds its contents, whatever its size.
+ */
+export async function uploadFile(file: Blob): Promise<{ path: string }> {
+  const response = await fetch('/upload', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/octet-stream' },
+    credentials: 'same-origin',
+    body: file,
+  });
+  if (response.status === 403) throw new Error('The session has expired: open the address Tallyvane printed again');
+  return decodeResponse<{ path: string }>(await response.text());
+}
+
 export function chooseTransport(): Transport {
   return desktopHandler() ? desktopTransport : browserTransport;
 }

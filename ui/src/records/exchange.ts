@@ -1,8 +1,8 @@
 // The backup file, the item template workbook and the item import: the
-// core reads and writes the files; these calls hand it a path (desktop) or
-// the file's contents (browser).
+// core reads and writes the files; these calls hand it a path (the browser
+// host's copy of a file picked in the page) or take the contents it produced.
 import { call } from '../platform/bridge';
-import { base64Blob, fileBase64, pickFile, saveFile, type PickedFile } from '../platform/files';
+import { base64Blob, pickedPath, pickFile, saveFile, type PickedFile } from '../platform/files';
 import { todayDate } from './money';
 import type { Period } from './period';
 
@@ -37,17 +37,20 @@ export interface ImportResult {
   notices?: ImportNotice[];
 }
 
-/** Where a backup is read from: a path on the desktop, its text in the browser. */
-export type BackupSource = { path: string } | { text: string };
+/** Where a backup is read from. */
+export type BackupSource = { path: string };
 
 /** Reads an .xlsx or .csv file into items for the company; fails with "unreadable". */
-export const importItems = (companyId: number, fileName: string, source: { base64: string } | { path: string }) =>
+export const importItems = (companyId: number, fileName: string, source: { path: string }) =>
   call<ImportResult>('importItems', { companyId, fileName, ...source });
 
-/** The file the user picked in the page's file chooser, read by the core. */
-export async function importItemsFile(companyId: number, file: File): Promise<ImportResult> {
-  return importItems(companyId, file.name, { base64: await fileBase64(file) });
+/** The file the user picked, read by the core under the name the user knows it by. */
+export async function importPickedItems(companyId: number, picked: PickedFile): Promise<{ fileName: string; result: ImportResult }> {
+  const fileName = 'path' in picked ? baseName(picked.path) : picked.file.name;
+  return { fileName, result: await importItems(companyId, fileName, await pickedPath(picked)) };
 }
+
+const baseName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
 /** Writes the template workbook at `path`, or gives its bytes as base64 without one. */
 export function itemTemplate(companyId: number, path: string): Promise<null>;
@@ -102,7 +105,7 @@ export function saveBackup(): Promise<boolean> {
 export async function pickBackup(): Promise<BackupSource | null> {
   const picked: PickedFile | null = await pickFile(backupFilter);
   if (!picked) return null;
-  return 'path' in picked ? picked : { text: await picked.file.text() };
+  return pickedPath(picked);
 }
 
 /** Writes the accountant's workbook of the company's period at `path`, or gives its bytes as base64 without one. */

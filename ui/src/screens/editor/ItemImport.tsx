@@ -5,7 +5,7 @@ import { ImportPreviewDialog } from '../../exchange/ImportPreviewDialog';
 import { t } from '../../i18n';
 import { errorText } from '../../platform/errorText';
 import { pickFile } from '../../platform/files';
-import { importItems, importItemsFile, saveItemTemplate, type ImportItem, type ImportResult } from '../../records/exchange';
+import { importPickedItems, saveItemTemplate, type ImportItem, type ImportResult } from '../../records/exchange';
 import type { DraftItem } from '../../records/invoices';
 import { Button } from '../../ui/Button';
 import { toast } from '../../ui/toasts';
@@ -20,7 +20,6 @@ interface Props {
 }
 
 const importFilter = { name: 'Excel / CSV', extensions: ['xlsx', 'csv'] };
-const baseName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
 export function ItemImport({ companyId, currency, items, onImport }: Props) {
   const [reading, setReading] = useState(false);
@@ -31,12 +30,7 @@ export function ItemImport({ companyId, currency, items, onImport }: Props) {
       const picked = await pickFile(importFilter);
       if (!picked) return;
       setReading(true);
-      if ('path' in picked) {
-        const fileName = baseName(picked.path);
-        setPreview({ fileName, result: await importItems(companyId, fileName, { path: picked.path }) });
-      } else {
-        setPreview({ fileName: picked.file.name, result: await importItemsFile(companyId, picked.file) });
-      }
+      setPreview(await importPickedItems(companyId, picked));
     } catch (failure) {
       const text = errorText(failure);
       toast.error(text === 'unreadable' ? t('invoice:import.readError') : text);
