@@ -83,6 +83,17 @@ describe('backup tab', () => {
     await chooser.setFiles(notBackup);
     await toast('This file is not a valid Tallyvane backup.').waitFor();
     expect(await page.getByRole('dialog').count()).toBe(0);
+
+    // A byte that is not UTF-8 inside a name: the page hands the core the bytes, which refuses them as the desktop does.
+    const damaged = join(app.configHome, 'damaged.json');
+    const text = readFileSync(backupPath);
+    const at = text.indexOf('Basra Tools');
+    writeFileSync(damaged, Buffer.concat([text.subarray(0, at), Buffer.from([0xff, 0xfe]), text.subarray(at)]));
+    await toast('This file is not a valid Tallyvane backup.').waitFor({ state: 'detached' });
+    [chooser] = await Promise.all([page.waitForEvent('filechooser'), button('Restore from File').click()]);
+    await chooser.setFiles(damaged);
+    await toast('This file is not a valid Tallyvane backup.').or(page.getByRole('dialog')).waitFor();
+    expect(await page.getByRole('dialog').count()).toBe(0);
     expect(await button('Restore from File').isEnabled()).toBe(true);
     expect((await op<{ name: string }[]>(page, 'listCustomers', { companyId })).map((c) => c.name)).toEqual(['Basra Tools']);
   });

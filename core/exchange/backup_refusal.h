@@ -15,7 +15,7 @@ struct BackupFault {
     std::size_t row = 0;                // 1-based place in the table's array; 0 when only the id is known
     std::optional<std::int64_t> id;     // the row's id, when it has one
     std::string field;
-    // notNumber, notInteger, outOfRange, notText, missing, notDate, notAllowed,
+    // notNumber, notPositive, notInteger, outOfRange, notText, missing, notDate, notAllowed,
     // notPicture, noSuchRow, otherCompany, linesDisagree, paymentsDisagree,
     // duplicate or refused.
     std::string reason;

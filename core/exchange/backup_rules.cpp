@@ -28,6 +28,7 @@ struct Rule {
     bool nullable = false;  // null (and, for dates, the empty text) means none
     double min = -DBL_MAX, max = DBL_MAX;
     std::vector<std::string_view> choices;
+    bool positive = false;  // above 0, as money received is
 };
 
 Rule of(Kind kind) { return {kind, false, -DBL_MAX, DBL_MAX, {}}; }
@@ -35,6 +36,7 @@ Rule id() { return {Kind::integer, true, 1, largestId, {}}; }
 Rule reference(bool nullable) { return {Kind::integer, nullable, 1, largestId, {}}; }
 Rule integer(double min, double max) { return {Kind::integer, false, min, max, {}}; }
 Rule amount() { return {Kind::number, false, -DBL_MAX, DBL_MAX, {}}; }
+Rule receivedAmount() { return {Kind::number, false, -DBL_MAX, DBL_MAX, {}, true}; }
 Rule date(bool nullable) { return {Kind::date, nullable, 0, 0, {}}; }
 Rule choice(std::vector<std::string_view> choices) { return {Kind::choice, false, 0, 0, std::move(choices)}; }
 
@@ -75,7 +77,7 @@ const std::map<std::string, Rule, std::less<>>& rules() {
         {"invoice_items.total", amount()},
         {"payments.id", id()},
         {"payments.invoice_id", reference(false)},
-        {"payments.amount", amount()},
+        {"payments.amount", receivedAmount()},
         {"payments.payment_date", date(false)},
         {"proposals.id", id()},
         {"proposals.company_id", reference(false)},
@@ -156,6 +158,7 @@ private:
                 if (!value.isReal() && !value.isInteger()) refuse(field, "notNumber");
                 if (!std::isfinite(value.toDouble())) refuse(field, "notNumber");
                 if (value.toDouble() < rule.min || value.toDouble() > rule.max) refuse(field, "outOfRange", rangeText(rule));
+                if (rule.positive && value.toDouble() <= 0) refuse(field, "notPositive");
                 return;
             case Kind::date:
                 if (!value.isText()) refuse(field, "notDate");

@@ -77,6 +77,19 @@ describe('the desktop app under WebDriver', () => {
     expect(JSON.parse(notText)).toEqual({ ok: false, error: 'The request must be sent as a JSON text' });
   });
 
+  test('the page loads nothing from elsewhere: a picture at an outside address is blocked by its policy', async () => {
+    await driver.execute(`
+      window.blocked = null;
+      document.addEventListener('securitypolicyviolation', (event) => { window.blocked = [event.violatedDirective, event.blockedURI]; }, { once: true });
+      const picture = document.createElement('img');
+      picture.src = 'http://127.0.0.1:9/logo.png';
+      document.body.append(picture);
+    `);
+    const blocked = await waitFor('the refused picture', async () => (await driver.execute<[string, string] | null>('return window.blocked')) ?? undefined);
+    expect(blocked[0]).toMatch(/^img-src/);
+    expect(blocked[1]).toContain('127.0.0.1:9');
+  });
+
   test('the page keeps local storage (the remembered page sizes)', async () => {
     expect(await driver.execute<string>("localStorage.setItem('pageSize:invoices', '50'); return localStorage.getItem('pageSize:invoices')")).toBe('50');
   });

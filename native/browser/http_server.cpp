@@ -19,15 +19,11 @@
 #include "api/bridge.h"
 #include "api/dispatcher.h"
 #include "browser/request_access.h"
+#include "content_policy.h"
 #include "embedded_files.h"
 
 namespace tallyvane {
 namespace {
-
-constexpr const char* contentSecurityPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
-    "font-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'; "
-    "frame-ancestors 'none'";
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -235,9 +231,6 @@ private:
         response_->set(http::field::content_type, type);
         response_->set("X-Content-Type-Options", "nosniff");
         response_->set(http::field::cache_control, "no-store");
-        // The page loads nothing from elsewhere: pictures are data URLs (or
-        // blobs while being prepared), fonts and scripts our own files.
-        // Styles written by script (the print page rule) need 'unsafe-inline'.
         response_->set("Content-Security-Policy", contentSecurityPolicy);
         response_->keep_alive(!close && keepAlive_);
         response_->body() = std::move(body);

@@ -13,6 +13,7 @@
 
 #include "api/bridge.h"
 #include "api/dispatcher.h"
+#include "content_policy.h"
 #include "desktop/desktop_services.h"
 #include "desktop/page_rule.h"
 #include "desktop/url_policy.h"
@@ -61,6 +62,9 @@ void serveEmbeddedFile(WebKitURISchemeRequest* request, gpointer) {
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
     webkit_uri_scheme_response_set_content_type(response, std::string(contentType(path)).c_str());
     webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", contentSecurityPolicy);
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes them
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);

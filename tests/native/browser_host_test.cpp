@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -224,6 +225,37 @@ TEST(HttpServer, AHeadSentLineByLineIsDroppedAtItsDeadlineWhileOthersAreServed) 
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     ::raise(SIGTERM);  // run() ends on SIGTERM, as the served app does
+    serving.join();
+}
+
+TEST(HttpServer, AFileSentToUploadIsStreamedToDiskBeyondTheRequestLimitAndReadByTheCoreByPath) {
+    test::TempDir dir;
+    Bridge bridge("browser", dir / "invoice.db");
+    HttpServer server(bridge, "t", HttpLimits{.bodyBytes = 1024 * 1024});
+    const int port = server.bind(0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.run(); });
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Headers token{{"Authorization", "Bearer t"}};
+
+    const std::string backup = json::parse(bridge.handle(R"({"op":"exportBackup"})"))["result"]["text"];
+    // Three times the bridge's limit: spaces after the backup's JSON keep it a backup.
+    const std::string large = backup + std::string(3 * 1024 * 1024, ' ');
+    EXPECT_EQ(client.Post("/upload", large, "application/octet-stream")->status, 403);
+    const auto sent = client.Post("/upload", token, large, "application/octet-stream");
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 200) << sent->body;
+    const std::string path = json::parse(sent->body)["result"]["path"];
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), large);
+    const auto opened = client.Post("/bridge", token, json{{"op", "openBackup"}, {"args", {{"path", path}}}}.dump(),
+                                    "application/json");
+    EXPECT_EQ(json::parse(opened->body)["ok"], true) << opened->body;
+    // The next upload replaces it; the bridge keeps its own limit.
+    EXPECT_EQ(client.Post("/upload", token, "x", "application/octet-stream")->status, 200);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(client.Post("/bridge", token, large, "application/json")->status, 413);
+    ::raise(SIGTERM);
     serving.join();
 }
 
