@@ -177,7 +177,7 @@ describe('reports screen', () => {
       await expect.poll(() => page.locator('.report-months tbody tr td:first-child').allInnerTexts()).toEqual(
         Array.from({ length: 12 }, (_, index) => monthName(index, 'ar')),
       );
-      expect(await page.locator('.report-lists .card').first().locator('tbody bdi').allInnerTexts()).toEqual([
+      expect(await page.locator('.report-lists .card').first().locator('tbody .cell-text').allInnerTexts()).toEqual([
         'النهرين', 'شركة الرافدين للتجارة',
       ]);
     } finally {
