@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "api/operation_table.h"
 #include "error.h"
 #include "exchange/file_commands.h"
@@ -21,7 +23,11 @@ Database& OperationContext::db() {
 }
 
 void OperationTable::add(std::string name, Handler handler, Lane lane) {
-    entries_[std::move(name)] = Entry{std::move(handler), lane};
+    entries_[std::move(name)] = Entry{std::move(handler), lane, {}};
+}
+
+void OperationTable::addStaged(std::string name, Prepare prepare, Handler handler) {
+    entries_[std::move(name)] = Entry{std::move(handler), Lane::database, std::move(prepare)};
 }
 
 const OperationTable::Entry* OperationTable::find(std::string_view name) const {
@@ -76,6 +82,11 @@ bool Bridge::isFileOperation(std::string_view op) const {
     return entry && entry->lane == Lane::files;
 }
 
+bool Bridge::isStagedOperation(std::string_view op) const {
+    const auto* entry = impl_->table.find(op);
+    return entry && entry->prepare;
+}
+
 void Bridge::openDatabase() {
     try {
         impl_->connection.database();
@@ -84,31 +95,61 @@ void Bridge::openDatabase() {
     }
 }
 
-std::string Bridge::handle(std::string_view request) {
+struct Bridge::Prepared {
+    std::string answer;  // set when the request was refused before its handler
+    const OperationTable::Entry* entry = nullptr;
+    Json args;
+    std::optional<Args> reader;  // reads `args`, across both stages
+    std::any prepared;
+};
+
+std::string Bridge::handle(std::string_view request) { return finish(*prepare(request)); }
+
+std::shared_ptr<Bridge::Prepared> Bridge::prepare(std::string_view request) {
+    auto prepared = std::make_shared<Prepared>();
+    const auto refuse = [&](std::string message) {
+        prepared->answer = failure(message);
+        return prepared;
+    };
     Json parsed;
     try {
         parsed = parseJson(request);
     } catch (const Error& e) {
-        return failure(std::string("The request is not valid JSON: ") + e.what());
+        return refuse(std::string("The request is not valid JSON: ") + e.what());
     } catch (const Json::exception& e) {
         // Also where a number is too large for a double (1e400): say so
         // rather than pretend the request had no shape.
-        return failure(std::string("The request is not valid JSON: ") + e.what());
+        return refuse(std::string("The request is not valid JSON: ") + e.what());
     }
-    if (!parsed.is_object()) return failure("The request is not a JSON object");
+    if (!parsed.is_object()) return refuse("The request is not a JSON object");
     const auto op = parsed.find("op");
-    if (op == parsed.end() || !op->is_string()) return failure("The request names no operation (\"op\" must be a text)");
-    static const Json empty = Json::object();
+    if (op == parsed.end() || !op->is_string()) return refuse("The request names no operation (\"op\" must be a text)");
     const auto argsIt = parsed.find("args");
-    const Json& args = (argsIt == parsed.end() || argsIt->is_null()) ? empty : *argsIt;
-    if (!args.is_object()) return failure("The arguments of " + op->get<std::string>() + " must be an object");
-    const auto* entry = impl_->table.find(op->get<std::string>());
-    if (!entry) return failure("Unknown operation: " + op->get<std::string>());
+    if (argsIt != parsed.end() && !argsIt->is_null()) {
+        if (!argsIt->is_object()) return refuse("The arguments of " + op->get<std::string>() + " must be an object");
+        prepared->args = std::move(*argsIt);
+    } else {
+        prepared->args = Json::object();
+    }
+    prepared->entry = impl_->table.find(op->get<std::string>());
+    if (!prepared->entry) return refuse("Unknown operation: " + op->get<std::string>());
+    prepared->reader.emplace(prepared->args);
+    if (prepared->entry->prepare) {
+        try {
+            prepared->prepared = prepared->entry->prepare(*prepared->reader);
+        } catch (const std::exception& e) {
+            return refuse(e.what());
+        }
+    }
+    return prepared;
+}
+
+std::string Bridge::finish(Prepared& request) {
+    if (!request.answer.empty()) return request.answer;
     try {
-        OperationContext context{impl_->connection, impl_->host, std::nullopt, 0};
-        const Args reader(args);
-        const Json result = entry->handler(context, reader);
-        reader.refuseUnread();
+        OperationContext context{impl_->connection, impl_->host, std::nullopt, 0, std::move(request.prepared)};
+        const Json result = request.entry->handler(context, *request.reader);
+        request.reader->refuseUnread();
         if (context.transaction) {
             // A write kept now would be lost with the file that was replaced.
             if (context.db().totalChanges() != context.changesBefore) impl_->connection.requireOpenedFile();

@@ -21,6 +21,13 @@ public:
     // call from several threads serialise through a Worker.
     std::string handle(std::string_view request);
 
+    // A request parsed, with its operation's file stage done if it is staged.
+    struct Prepared;
+    // The parse and the file stage: on any thread but the database worker's.
+    std::shared_ptr<Prepared> prepare(std::string_view request);
+    // The rest of a prepared request, on the database worker.
+    std::string finish(Prepared& request);
+
     // Opens and migrates the database now, so that a host can have it ready
     // while its interface loads. A failure is left for the next operation
     // that needs the file: it meets it afresh and reports it.
@@ -33,6 +40,8 @@ public:
     std::vector<std::string> operationNames() const;
     // File commands run on a thread of their own, not the database worker.
     bool isFileOperation(std::string_view op) const;
+    // Operations that read a file on that thread before they use the database.
+    bool isStagedOperation(std::string_view op) const;
     static std::string success(std::string_view resultJson);
     static std::string failure(std::string_view message);
 

@@ -127,17 +127,23 @@ void registerExchangeOperations(OperationTable& table) {
         writeBinaryFile(*path, bytes);
         return Json();
     });
-    table.add("importItems", [](OperationContext& ctx, const Args& args) {
-        args.allowOnly({"companyId", "fileName", "base64", "path"});
-        const auto companyId = args.integer("companyId");
-        const std::string fileName = args.text("fileName");
-        const std::string bytes =
-            args.has("path") ? readImportFile(args.text("path")) : decodeBase64(args.text("base64"), "base64");
-        const ImportFile file = readImportRows(fileName, bytes);
-        Json result = collectImportItems(file.rows, importProducts(ctx.db(), companyId));
-        result["notices"] = importNotices(file);
-        return result;
-    });
+    // Reading and decoding a file of up to 64 MB takes seconds: done beside
+    // the database's operations, which then only match the rows to products.
+    table.addStaged(
+        "importItems",
+        [](const Args& args) -> std::any {
+            args.allowOnly({"companyId", "fileName", "base64", "path"});
+            const std::string fileName = args.text("fileName");
+            const std::string bytes =
+                args.has("path") ? readImportFile(args.text("path")) : decodeBase64(args.text("base64"), "base64");
+            return readImportRows(fileName, bytes);
+        },
+        [](OperationContext& ctx, const Args& args) {
+            const auto& file = std::any_cast<const ImportFile&>(ctx.prepared);
+            Json result = collectImportItems(file.rows, importProducts(ctx.db(), args.integer("companyId")));
+            result["notices"] = importNotices(file);
+            return result;
+        });
 }
 
 }  // namespace tallyvane

@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <future>
+#include <mutex>
+#include <vector>
 
 #include "api/dispatcher.h"
 #include "support/temp_dir.h"
@@ -107,6 +109,43 @@ TEST(DispatcherTest, OpensTheDatabaseAheadAndLeavesAFailureToTheFirstOperationTh
             EXPECT_NE(companies["error"].get<std::string>().find("Could not create"), std::string::npos);
         }
     }
+}
+
+TEST(DispatcherTest, AnItemFileIsReadBesideTheDatabasesOperationsNotBeforeThem) {
+    test::TempDir dir;
+    const auto items = dir / "items.csv";
+    {
+        std::ofstream file(items);
+        file << "Description,Quantity,Unit Price\n";
+        for (int i = 0; i < 500'000; ++i) file << "An item with a description of some length " << i << ",2,10.5\n";
+    }
+    Bridge bridge("browser", dir / "invoice.db");
+    Dispatcher dispatcher(bridge);
+    std::mutex mutex;
+    std::vector<std::string> answered;
+    std::promise<json> imported, listed;
+    const auto request = [](const char* op, json args) { return json{{"op", op}, {"args", std::move(args)}}.dump(); };
+    dispatcher.post(request("importItems", {{"companyId", 1}, {"fileName", "items.csv"}, {"path", items.string()}}),
+                    [&](std::string text) {
+                        std::lock_guard lock(mutex);
+                        answered.push_back("importItems");
+                        imported.set_value(json::parse(text));
+                    });
+    // Posted while the file is still being read: answered first.
+    dispatcher.post(request("listCompanies", json::object()), [&](std::string text) {
+        std::lock_guard lock(mutex);
+        answered.push_back("listCompanies");
+        listed.set_value(json::parse(text));
+    });
+    const json import = imported.get_future().get();
+    EXPECT_EQ(listed.get_future().get()["ok"], true);
+    ASSERT_EQ(import["ok"], true) << import.dump().substr(0, 300);
+    EXPECT_EQ(import["result"]["items"].size(), 9'999u);  // the header is the first of the 10,000 rows read
+    EXPECT_EQ(import["result"]["notices"], json::parse(R"([{"notice":"rowLimit","count":10000}])"));
+    EXPECT_EQ(answered, (std::vector<std::string>{"listCompanies", "importItems"}));
+    // The same operation through the bridge alone, and its argument checks across both stages.
+    const json direct = json::parse(bridge.handle(request("importItems", {{"companyId", 1}, {"fileName", "items.csv"}, {"path", items.string()}, {"extra", 1}})));
+    EXPECT_EQ(direct["ok"], false);
 }
 
 }  // namespace

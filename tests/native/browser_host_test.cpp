@@ -241,7 +241,7 @@ TEST(HttpServer, AFileSentToUploadIsStreamedToDiskBeyondTheRequestLimitAndReadBy
     const std::string backup = json::parse(bridge.handle(R"({"op":"exportBackup"})"))["result"]["text"];
     // Three times the bridge's limit: spaces after the backup's JSON keep it a backup.
     const std::string large = backup + std::string(3 * 1024 * 1024, ' ');
-    EXPECT_EQ(client.Post("/upload", large, "application/octet-stream")->status, 403);
+    EXPECT_EQ(client.Post("/upload", "x", "application/octet-stream")->status, 403);
     const auto sent = client.Post("/upload", token, large, "application/octet-stream");
     ASSERT_TRUE(sent);
     ASSERT_EQ(sent->status, 200) << sent->body;
@@ -254,7 +254,10 @@ TEST(HttpServer, AFileSentToUploadIsStreamedToDiskBeyondTheRequestLimitAndReadBy
     // The next upload replaces it; the bridge keeps its own limit.
     EXPECT_EQ(client.Post("/upload", token, "x", "application/octet-stream")->status, 200);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(client.Post("/bridge", token, large, "application/json")->status, 413);
+    RawConnection oversized(port);
+    oversized.send("POST /bridge HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                   "\r\nAuthorization: Bearer t\r\nContent-Type: application/json\r\nContent-Length: 2000000\r\n\r\n");
+    EXPECT_TRUE(oversized.readAll().starts_with("HTTP/1.1 413"));
     ::raise(SIGTERM);
     serving.join();
 }

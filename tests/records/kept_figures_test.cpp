@@ -78,13 +78,16 @@ TEST_F(KeptFiguresTest, KeptFiguresEqualARecountAfterRandomWritesAndARestore) {
         if (action <= 2) {
             const auto [company, customer] = customers[pick(static_cast<int>(customers.size()))];
             invoices.push_back(createInvoice(db, draft(customer), company, pick(2) ? "sent" : "draft"));
-        } else if (action == 3) {  // a rewrite may change the currency, dates and customer
+        } else if (action == 3) {  // a rewrite may change the dates, the customer and, while nothing is paid, the currency
             const std::int64_t id = anyInvoice();
-            const std::int64_t company = getInvoice(db, id)["companyId"];
-            std::int64_t customer = customers[pick(static_cast<int>(customers.size()))].second;
+            const auto invoice = getInvoice(db, id);
+            std::vector<std::int64_t> ofCompany;
             for (const auto& [c, k] : customers)
-                if (c == company && pick(2)) customer = k;
-            updateInvoice(db, id, draft(customer));
+                if (c == invoice["companyId"]) ofCompany.push_back(k);
+            InvoiceDraft rewritten = draft(ofCompany[pick(static_cast<int>(ofCompany.size()))]);
+            if (!db.select("SELECT 1 FROM payments WHERE invoice_id = $1", {id}).empty())
+                rewritten.currency = invoice["currency"].get<std::string>();
+            updateInvoice(db, id, rewritten);
         } else if (action == 4) {
             setInvoiceStatus(db, anyInvoice(), statuses[pick(5)]);
         } else if (action <= 6) {

@@ -18,10 +18,10 @@ describe('dictionaries', () => {
   // common:messages.checkingFile for the file's check after an unclean close, the 30 of
   // settings:backup and invoice:import for a refused restore and how an item file was read, and 4
   // for the locked currency, the import table's name and a customer kept for its proposals.
-  test('English and Arabic hold the same 575 keys in the ten namespaces, in the same order', () => {
+  test('English and Arabic hold the same 576 keys in the ten namespaces, in the same order', () => {
     const english = dictionaryKeys('en');
     expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(575);
+    expect(english).toHaveLength(576);
     const perNamespace: Record<string, number> = {};
     for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
     expect(perNamespace).toEqual({
