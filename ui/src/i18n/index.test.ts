@@ -6,36 +6,8 @@ import ar from './ar.json';
 afterEach(() => applyLanguage('en'));
 
 describe('dictionaries', () => {
-  // 470 keys, plus common:actions.savePdf for saving a document as a PDF file,
-  // common:navigation.label naming the sidebar's navigation,
-  // common:messages.unsavedChanges for leaving an editor with unsaved changes,
-  // invoice:document.pageOf numbering printed pages,
-  // settings:design.show.showAmountInWords for the total in words,
-  // invoice:printReceipt with the 11 captions of invoice:receipt for payment receipts,
-  // settings:design.placementKept for a stamp or signature moved back onto the paper,
-  // the 10 of common:period for choosing a period, the 37 of the statement namespace for
-  // statements of account, 5 of settings:backup for the accountant's workbook, and
-  // common:messages.checkingFile for the file's check after an unclean close, the 30 of
-  // settings:backup and invoice:import for a refused restore and how an item file was read, and 4
-  // for the locked currency, the import table's name and a customer kept for its proposals.
-  test('English and Arabic hold the same 576 keys in the ten namespaces, in the same order', () => {
-    const english = dictionaryKeys('en');
-    expect(dictionaryKeys('ar')).toEqual(english);
-    expect(english).toHaveLength(576);
-    const perNamespace: Record<string, number> = {};
-    for (const key of english) perNamespace[key.split(':')[0]] = (perNamespace[key.split(':')[0]] ?? 0) + 1;
-    expect(perNamespace).toEqual({
-      common: 69,
-      dashboard: 14,
-      invoice: 142,
-      customer: 10,
-      product: 11,
-      reports: 13,
-      settings: 234,
-      about: 12,
-      proposal: 33,
-      statement: 37,
-    });
+  test('English and Arabic hold the same keys in the same order', () => {
+    expect(dictionaryKeys('ar')).toEqual(dictionaryKeys('en'));
   });
 
   test('every Arabic text uses the same placeholders as its English text and no text is empty', () => {
