@@ -5,7 +5,7 @@
 // chooses the entry shown (with none shown yet while the search runs, the first found),
 // Escape closes; Home and End jump within the list.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { searchKey, searchNeedle } from './search';
 import './searchPicker.css';
 import { useUniqueId } from './useUniqueId';
@@ -147,6 +147,15 @@ export function SearchPicker<Item>(props: Props<Item>) {
     }
   };
 
+  // The active row shows its whole text over the rows below it; near the list's end the
+  // list grows by what it spills, so nothing of it is cut.
+  const activeRow = useRef<HTMLDivElement>(null);
+  const [spill, setSpill] = useState(0);
+  useLayoutEffect(() => {
+    const height = activeRow.current?.offsetHeight ?? ROW_HEIGHT;
+    setSpill(Math.max(0, height - ROW_HEIGHT - (rows.length - 1 - active) * ROW_HEIGHT));
+  }, [open, active, rows]);
+
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
   const last = Math.min(rows.length, first + ROWS_SHOWN + 2 * OVERSCAN);
   const optionId = (index: number) => `${listId}-${index}`;
@@ -170,6 +179,8 @@ export function SearchPicker<Item>(props: Props<Item>) {
         aria-activedescendant={open && rows.length > 0 ? optionId(active) : undefined}
         placeholder={placeholder}
         value={shown}
+        // A name longer than the field is read whole on hover.
+        title={open ? undefined : shown || undefined}
         onMouseDown={() => {
           if (!open) start();
         }}
@@ -194,13 +205,14 @@ export function SearchPicker<Item>(props: Props<Item>) {
           {rows.length === 0 ? (
             <div class="picker-empty">{noResults}</div>
           ) : (
-            <div class="picker-rows" style={{ height: `${rows.length * ROW_HEIGHT}px` }}>
+            <div class="picker-rows" style={{ height: `${rows.length * ROW_HEIGHT + spill}px` }}>
               {rows.slice(first, last).map((row, offset) => {
                 const index = first + offset;
                 const selected = row === null ? chosen === null : chosen !== null && entryKey(row) === entryKey(chosen);
                 return (
                   <div
                     key={row === null ? '' : entryKey(row)}
+                    ref={index === active ? activeRow : undefined}
                     id={optionId(index)}
                     role="option"
                     aria-selected={selected}
