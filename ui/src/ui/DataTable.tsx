@@ -37,7 +37,16 @@ export function DataTable<Row>({ columns, rows, rowKey, onRowClick, empty }: Pro
             <tr
               key={rowKey(row)}
               class={onRowClick ? 'clickable' : undefined}
-              onClick={onRowClick ? () => onRowClick(row) : undefined}
+              onClick={
+                onRowClick
+                  ? (event) => {
+                      // The row's first action stands for the row as what opened a dialog: the
+                      // keyboard comes back to it when the dialog closes, not to the page.
+                      event.currentTarget.querySelector<HTMLElement>('button, a[href]')?.focus({ preventScroll: true });
+                      onRowClick(row);
+                    }
+                  : undefined
+              }
             >
               {columns.map((column) => (
                 <td key={column.key} class={cellClass(column)}>
