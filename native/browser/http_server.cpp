@@ -36,14 +36,11 @@ class Session;
 
 // Files the page sends for the core to read by path (a backup to restore,
 // items to import): streamed to a private folder, so their size is bounded
-// by the disk, not by memory. Only the latest is kept; the folder goes with
-// the server.
+// by the disk, not by memory. Only the latest is kept; the folder, made at
+// the first upload, goes with the server.
 class Uploads {
 public:
-    Uploads() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallyvane-uploads-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
-    }
+    Uploads() = default;
     ~Uploads() {
         std::error_code ignored;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
@@ -54,7 +51,12 @@ public:
     // A fresh path for the next upload, the previous one removed; empty when
     // the folder could not be made.
     std::string next() {
-        if (folder_.empty()) return {};
+        if (folder_.empty()) {
+            std::error_code unknown;
+            std::string pattern = (std::filesystem::temp_directory_path(unknown) / "tallyvane-uploads-XXXXXX").string();
+            if (unknown || !::mkdtemp(pattern.data())) return {};
+            folder_ = pattern;
+        }
         std::error_code ignored;
         if (!latest_.empty()) std::filesystem::remove(latest_, ignored);
         latest_ = folder_ / ("upload-" + std::to_string(++count_));
