@@ -213,6 +213,7 @@ describe('the invoice editor', () => {
 
   test('the keyboard lands on the new line after Add line and where a removed line was', async () => {
     await openEditor('/invoices/new');
+    // The focus moves once the new lines are drawn: wait for it rather than read it at once.
     const focused = () => page.evaluate(() => {
       const active = document.activeElement!;
       const row = active.closest('tr');
@@ -220,16 +221,16 @@ describe('the invoice editor', () => {
     });
     for (const index of [1, 2]) {
       await page.getByRole('button', { name: 'Add line' }).click();
-      expect(await focused()).toEqual(['Description', index]);
+      await expect.poll(focused).toEqual(['Description', index]);
       await page.keyboard.type(`Line ${index + 1}`);
     }
     await line(1).getByRole('button', { name: 'Remove line' }).click();
-    expect(await focused()).toEqual(['Remove line', 1]);
+    await expect.poll(focused).toEqual(['Remove line', 1]);
     expect(await line(1).getByLabel('Description', { exact: true }).inputValue()).toBe('Line 3');
     await line(1).getByRole('button', { name: 'Remove line' }).click();
-    expect(await focused()).toEqual(['Remove line', 0]);
+    await expect.poll(focused).toEqual(['Remove line', 0]);
     await line(0).getByRole('button', { name: 'Remove line' }).click();
-    expect(await focused()).toEqual(['Description', 0]);
+    await expect.poll(focused).toEqual(['Description', 0]);
   });
 
   test('a number in use, in any letter case, stays under the number field; clearing the date puts today back', async () => {

@@ -240,7 +240,7 @@ describe('customers', () => {
       await dialog.waitFor({ state: 'detached' });
       await page.getByText('+964 770 123 4567').waitFor();
       // The keyboard is back on the row that opened the dialog (its first action), not on the page.
-      expect(await page.evaluate(() => !!document.activeElement?.closest('tbody tr'))).toBe(true);
+      await expect.poll(() => page.evaluate(() => !!document.activeElement?.closest('tbody tr'))).toBe(true);
 
       await addCustomer(page, (await companyIds(page))[0], { name: 'Zed', taxNumber: '111' });
       await page.getByPlaceholder('Search customers…').fill('99887');
