@@ -398,6 +398,29 @@ function TitleBlock({ invoice, design, language: lang, kind }: DocumentPageProps
     rows.push([caption('quotationNumber'), <Ltr>{invoice.quotationNumber}</Ltr>]);
   const stamped = !proposal && design.showStamp && (invoice.status === 'paid' || invoice.status === 'cancelled');
   return (
+    <DocumentTitle lang={lang} heading={heading} rows={rows}>
+      {stamped && (
+        <div class={`stamp ${invoice.status}`}>
+          <InlineCaption lang={lang} caption={statusCaption(invoice.status as 'paid' | 'cancelled')} />
+        </div>
+      )}
+    </DocumentTitle>
+  );
+}
+
+/** A document's heading and its details (number, dates, …), label beside value; any stamp after them. */
+export function DocumentTitle({
+  lang,
+  heading,
+  rows,
+  children,
+}: {
+  lang: DocumentLanguage;
+  heading: Caption;
+  rows: [Caption, ComponentChildren][];
+  children?: ComponentChildren;
+}) {
+  return (
     <div class="doc-title">
       <h1>
         <InlineCaption lang={lang} caption={heading} />
@@ -412,11 +435,7 @@ function TitleBlock({ invoice, design, language: lang, kind }: DocumentPageProps
           </Fragment>
         ))}
       </dl>
-      {stamped && (
-        <div class={`stamp ${invoice.status}`}>
-          <InlineCaption lang={lang} caption={statusCaption(invoice.status as 'paid' | 'cancelled')} />
-        </div>
-      )}
+      {children}
     </div>
   );
 }

@@ -9,7 +9,7 @@ import type { Payment } from '../../records/payments';
 import type { Customer } from '../../records/customers';
 import { AmountInWords } from '../AmountInWords';
 import { documentCaption, methodCaption, receiptCaption, type Caption } from '../captions';
-import { ContactFooter, DocumentHeader, FooterLine, PoweredBy, SignOff, type PageCompany } from '../DocumentPage';
+import { ContactFooter, DocumentHeader, DocumentTitle, FooterLine, PoweredBy, SignOff, type PageCompany } from '../DocumentPage';
 import { styleText } from '../paper';
 import { InlineCaption, Keep, Ltr, Num, ValuePair, type DocumentLanguage } from '../textForms';
 import './receipt.css';
@@ -48,25 +48,14 @@ export function ReceiptPage({ receipt, settings, design, language: lang }: Props
     .join(' ');
 
   const title = (
-    <div class="doc-title">
-      <h1>
-        <InlineCaption lang={lang} caption={receiptCaption('title')} />
-      </h1>
-      <dl class="doc-meta">
-        <dt>
-          <InlineCaption lang={lang} caption={receiptCaption('number')} />
-        </dt>
-        <dd>
-          <Ltr>{receipt.number}</Ltr>
-        </dd>
-        <dt>
-          <InlineCaption lang={lang} caption={receiptCaption('date')} />
-        </dt>
-        <dd>
-          <Keep>{formatDate(payment.paymentDate, textLang)}</Keep>
-        </dd>
-      </dl>
-    </div>
+    <DocumentTitle
+      lang={lang}
+      heading={receiptCaption('title')}
+      rows={[
+        [receiptCaption('number'), <Ltr>{receipt.number}</Ltr>],
+        [receiptCaption('date'), <Keep>{formatDate(payment.paymentDate, textLang)}</Keep>],
+      ]}
+    />
   );
 
   return (

@@ -3,14 +3,14 @@
 // its invoices, then the customer, the entries with their running balance and
 // the closing balance. Printing lays it out page by page like any document
 // (printPages.ts), repeating the table's header on every page.
-import { Fragment, type ComponentChildren } from 'preact';
+import type { ComponentChildren } from 'preact';
 import { fixedT, type KeysOf } from '../../i18n';
 import { isReceiptPaper, paperStyle, type InvoiceDesign } from '../../records/design';
 import { formatAmount, formatDate, formatMoney } from '../../records/money';
 import type { Statement, StatementEntry } from '../../records/statements';
 import { documentCaption, type Caption } from '../captions';
 import { AmountInWords } from '../AmountInWords';
-import { ContactFooter, DocumentHeader, FooterLine, PoweredBy, type PageCompany } from '../DocumentPage';
+import { ContactFooter, DocumentHeader, DocumentTitle, FooterLine, PoweredBy, type PageCompany } from '../DocumentPage';
 import { styleText } from '../paper';
 import { InlineCaption, Keep, Ltr, Num, StackedCaption, ValuePair, type DocumentLanguage } from '../textForms';
 import './statementPage.css';
@@ -175,23 +175,7 @@ function StatementTitle({ statement, lang, today }: { statement: Statement; lang
     [caption('currency'), <Ltr>{statement.currency}</Ltr>],
     [caption('statementDate'), date(today)],
   ];
-  return (
-    <div class="doc-title">
-      <h1>
-        <InlineCaption lang={lang} caption={caption('title')} />
-      </h1>
-      <dl class="doc-meta">
-        {rows.map(([label, value]) => (
-          <Fragment key={label.en}>
-            <dt>
-              <InlineCaption lang={lang} caption={label} />
-            </dt>
-            <dd>{value}</dd>
-          </Fragment>
-        ))}
-      </dl>
-    </div>
-  );
+  return <DocumentTitle lang={lang} heading={caption('title')} rows={rows} />;
 }
 
 interface EntryRowProps {
